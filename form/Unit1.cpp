@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+
+TForm1* Form1 = nullptr;
+std::int32_t CryCost = 0;
+std::int32_t OreCost = 0;
+
+namespace {
+constexpr std::int64_t OrePerBatch = 15;
+}
+
+void TForm1::SpeedButton1Click(TObject* /*Sender*/)
+{
+    CryCost = StrToInt(Edit2->text());
+    OreCost = StrToInt(Edit3->text());
+    const std::int32_t Amount = StrToInt(Edit1->text());
+    Label1->setText(ZelbrinCalc(Amount));
+}
+
+QString TForm1::ZelbrinCalc(std::int32_t Amount)
+{
+    // Exact in 64 bits: 15 x OreCost + CryCost can leave the 32-bit range either way.
+    const std::int64_t BatchCost = OrePerBatch * OreCost + CryCost;
+    if (BatchCost <= 0)
+        throw Exception(QStringLiteral("The cost of one batch (1 Cry + %1 S.Ore) must be above 0, not %2")
+                            .arg(IntToStr(OrePerBatch), IntToStr(BatchCost)));
+
+    // The quotient at once; taking one batch at a time would freeze the window for minutes.
+    const std::int64_t Count = Amount < BatchCost ? 0 : Amount / BatchCost;
+    return IntToStr(Count) + QStringLiteral(" Cry, ") + IntToStr(OrePerBatch * Count) +
+           QStringLiteral(" S.Ore");
+}
