@@ -25,7 +25,7 @@ void SetDialogFrameHints([[maybe_unused]] QWidget* Window)
 {
 #if QT_CONFIG(xcb)
     auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!X11)
+    if (QGuiApplication::platformName() != u"xcb" || !X11 || !X11->connection())
         return;
     xcb_connection_t* Connection = X11->connection();
     static constexpr char Name[] = "_MOTIF_WM_HINTS";
