@@ -45,6 +45,14 @@ class Form1Test : public QObject
 
     static QWidget* focused() { return QApplication::focusWidget(); }
 
+    // A table row of texts, kept on one line so that it reads as a row.
+    static void row(const char* Name, const QStringList& Columns)
+    {
+        QTestData& Row = QTest::newRow(Name);
+        for (const QString& Column : Columns)
+            Row << Column;
+    }
+
     // Glyphs at another offset may differ in antialiasing; a shifted text differs everywhere.
     static double meanDifference(const QImage& A, const QImage& B)
     {
@@ -144,47 +152,17 @@ private slots:
         QTest::addColumn<QString>("Cry");
         QTest::addColumn<QString>("Ore");
         QTest::addColumn<QString>("Line");
-        QTest::newRow("initial texts") << QString() << QString() << QString() << "0 Cry, 0 S.Ore";
-        QTest::newRow("34") << "34"
-                            << "2"
-                            << "1"
-                            << "2 Cry, 30 S.Ore";
-        QTest::newRow("leading spaces") << "   34"
-                                        << "2"
-                                        << "1"
-                                        << "2 Cry, 30 S.Ore";
-        QTest::newRow("plus sign") << "+34"
-                                   << "2"
-                                   << "1"
-                                   << "2 Cry, 30 S.Ore";
-        QTest::newRow("hex $") << "$22"
-                               << "2"
-                               << "1"
-                               << "2 Cry, 30 S.Ore";
-        QTest::newRow("hex x") << "x22"
-                               << "2"
-                               << "1"
-                               << "2 Cry, 30 S.Ore";
-        QTest::newRow("hex 0x") << "0x22"
-                                << "2"
-                                << "1"
-                                << "2 Cry, 30 S.Ore";
-        QTest::newRow("100") << "100"
-                             << "2"
-                             << "1"
-                             << "5 Cry, 75 S.Ore";
-        QTest::newRow("most negative") << "-2147483648"
-                                       << "2"
-                                       << "1"
-                                       << "0 Cry, 0 S.Ore";
-        QTest::newRow("negative cost") << "50"
-                                       << "-5"
-                                       << "2"
-                                       << "2 Cry, 30 S.Ore";
-        QTest::newRow("64-bit ore") << "2147483647"
-                                    << "-14"
-                                    << "1"
-                                    << "2147483647 Cry, 32212254705 S.Ore";
+        row("initial texts", {QString(), QString(), QString(), "0 Cry, 0 S.Ore"});
+        row("34", {"34", "2", "1", "2 Cry, 30 S.Ore"});
+        row("leading spaces", {"   34", "2", "1", "2 Cry, 30 S.Ore"});
+        row("plus sign", {"+34", "2", "1", "2 Cry, 30 S.Ore"});
+        row("hex $", {"$22", "2", "1", "2 Cry, 30 S.Ore"});
+        row("hex x", {"x22", "2", "1", "2 Cry, 30 S.Ore"});
+        row("hex 0x", {"0x22", "2", "1", "2 Cry, 30 S.Ore"});
+        row("100", {"100", "2", "1", "5 Cry, 75 S.Ore"});
+        row("most negative", {"-2147483648", "2", "1", "0 Cry, 0 S.Ore"});
+        row("negative cost", {"50", "-5", "2", "2 Cry, 30 S.Ore"});
+        row("64-bit ore", {"2147483647", "-14", "1", "2147483647 Cry, 32212254705 S.Ore"});
     }
 
     void calculates()
@@ -206,46 +184,16 @@ private slots:
         QTest::addColumn<QString>("Cry");
         QTest::addColumn<QString>("Ore");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("trailing space") << "34 "
-                                        << "2"
-                                        << "1"
-                                        << "'34 ' is not a valid integer value";
-        QTest::newRow("empty") << ""
-                               << "2"
-                               << "1"
-                               << "'' is not a valid integer value";
-        QTest::newRow("fraction") << "3.5"
-                                  << "2"
-                                  << "1"
-                                  << "'3.5' is not a valid integer value";
-        QTest::newRow("group separator") << "1,000"
-                                         << "2"
-                                         << "1"
-                                         << "'1,000' is not a valid integer value";
-        QTest::newRow("above range") << "2147483648"
-                                     << "2"
-                                     << "1"
-                                     << "'2147483648' is not a valid integer value";
-        QTest::newRow("bad cry") << "34"
-                                 << "2 "
-                                 << "1"
-                                 << "'2 ' is not a valid integer value";
-        QTest::newRow("bad ore") << "34"
-                                 << "2"
-                                 << "1x"
-                                 << "'1x' is not a valid integer value";
-        QTest::newRow("cry before amount") << "bad1"
-                                           << "bad2"
-                                           << "1"
-                                           << "'bad2' is not a valid integer value";
-        QTest::newRow("ore before amount") << "bad1"
-                                           << "2"
-                                           << "bad3"
-                                           << "'bad3' is not a valid integer value";
-        QTest::newRow("cry before ore") << "bad1"
-                                        << "bad2"
-                                        << "bad3"
-                                        << "'bad2' is not a valid integer value";
+        row("trailing space", {"34 ", "2", "1", "'34 ' is not a valid integer value"});
+        row("empty", {"", "2", "1", "'' is not a valid integer value"});
+        row("fraction", {"3.5", "2", "1", "'3.5' is not a valid integer value"});
+        row("group separator", {"1,000", "2", "1", "'1,000' is not a valid integer value"});
+        row("above range", {"2147483648", "2", "1", "'2147483648' is not a valid integer value"});
+        row("bad cry", {"34", "2 ", "1", "'2 ' is not a valid integer value"});
+        row("bad ore", {"34", "2", "1x", "'1x' is not a valid integer value"});
+        row("cry before amount", {"bad1", "bad2", "1", "'bad2' is not a valid integer value"});
+        row("ore before amount", {"bad1", "2", "bad3", "'bad3' is not a valid integer value"});
+        row("cry before ore", {"bad1", "bad2", "bad3", "'bad2' is not a valid integer value"});
     }
 
     void namesTheFirstBadField()
@@ -272,12 +220,8 @@ private slots:
         QTest::addColumn<QString>("Cry");
         QTest::addColumn<QString>("Ore");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("zero") << "0"
-                              << "0"
-                              << "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0";
-        QTest::newRow("negative") << "-16"
-                                  << "1"
-                                  << "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not -1";
+        row("zero", {"0", "0", "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0"});
+        row("negative", {"-16", "1", "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not -1"});
     }
 
     void refusesABatchCostOfZeroOrBelow()
