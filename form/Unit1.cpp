@@ -22,8 +22,8 @@ QString TForm1::ZelbrinCalc(std::int32_t Amount)
     // Exact in 64 bits: 15 x OreCost + CryCost can leave the 32-bit range either way.
     const std::int64_t BatchCost = OrePerBatch * OreCost + CryCost;
     if (BatchCost <= 0)
-        throw Exception(QStringLiteral("The cost of one batch (1 Cry + %1 S.Ore) must be above 0, not %2")
-                            .arg(IntToStr(OrePerBatch), IntToStr(BatchCost)));
+        throw Exception(QStringLiteral("The cost of one batch (1 Cry + %s S.Ore) must be above 0, not %s"),
+                        {IntToStr(OrePerBatch), IntToStr(BatchCost)});
 
     // The quotient at once; taking one batch at a time would freeze the window for minutes.
     const std::int64_t Count = Amount < BatchCost ? 0 : Amount / BatchCost;

@@ -65,6 +65,37 @@ class Form1Test : public QObject
         return double(Sum) / (3.0 * A.width() * A.height());
     }
 
+    struct Box
+    {
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons Buttons;
+        Qt::TextFormat Format = Qt::AutoText;
+        QRect Frame;
+    };
+
+    // Clicks "Calculate" with no OnException set, and closes the error box it shows with
+    // its OK button once the box is on the screen.
+    Box clickIntoErrorBox()
+    {
+        Application->OnException = nullptr;
+        Box Seen;
+        QTimer Watch;
+        connect(&Watch, &QTimer::timeout, this, [&] {
+            auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Shown || !Shown->isVisible())
+                return;
+            Watch.stop();
+            Seen = {Shown->windowTitle(),     Shown->text(),       Shown->icon(),
+                    Shown->standardButtons(), Shown->textFormat(), Shown->frameGeometry()};
+            QTest::mouseClick(Shown->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        Watch.start(10);
+        clickCalculate();
+        return Seen;
+    }
+
 private slots:
     void initTestCase() { Application->Initialize(); }
 
@@ -250,40 +281,66 @@ private slots:
 
     void showsTheErrorBox()
     {
-        Application->OnException = nullptr;
         type(Form1->Edit1, "<b>34</b>");
-
-        QString Title, Text;
-        QMessageBox::Icon Icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons Buttons;
-        Qt::TextFormat Format = Qt::AutoText;
-        QTimer Watch;
-        connect(&Watch, &QTimer::timeout, this, [&] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!Box)
-                return;
-            Watch.stop();
-            Title = Box->windowTitle();
-            Text = Box->text();
-            Icon = Box->icon();
-            Buttons = Box->standardButtons();
-            Format = Box->textFormat();
-            QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
-        Watch.start(10);
-        clickCalculate();
-
-        QCOMPARE(Text, QStringLiteral("'<b>34</b>' is not a valid integer value."));
-        QCOMPARE(Title, QGuiApplication::applicationDisplayName());
-        QCOMPARE(Icon, QMessageBox::Critical);
-        QCOMPARE(Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(Format, Qt::PlainText);
+        const Box Seen = clickIntoErrorBox();
+        QCOMPARE(Seen.Text, QStringLiteral("'<b>34</b>' is not a valid integer value."));
+        QCOMPARE(Seen.Title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(Seen.Icon, QMessageBox::Critical);
+        QCOMPARE(Seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Seen.Format, Qt::PlainText);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
         QVERIFY(Form1->isVisible());
 
         type(Form1->Edit1, "0");
         clickCalculate();
         QCOMPARE(Form1->Label1->text(), QStringLiteral("0 Cry, 0 S.Ore"));
+    }
+
+    void errorBoxShortensOnlyLongTexts_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Shown");
+        const QString Whole = QString(199, u'9') + u'x';
+        QTest::newRow("200 without spaces") << Whole << Whole;
+        const QString Longer = QString(100, u'1') + u'2' + QString(100, u'3');
+        QTest::newRow("201") << Longer << QString(100, u'1') + QStringLiteral(" … ") + QString(100, u'3');
+        const QString Huge = u'<' + QString(999998, u'5') + u'>';
+        QTest::newRow("1000000") << Huge
+                                 << u'<' + QString(99, u'5') + QStringLiteral(" … ") + QString(99, u'5') +
+                                        u'>';
+        const QString Pairs =
+            QString(100, u'a') + QStringLiteral("😀") + QString(99, u'b') + QStringLiteral("😀");
+        QTest::newRow("no surrogate pair split")
+            << Pairs << QString(100, u'a') + QStringLiteral(" … ") + QString(98, u'b') + QStringLiteral("😀");
+    }
+
+    void errorBoxShortensOnlyLongTexts()
+    {
+        QFETCH(QString, Typed);
+        QFETCH(QString, Shown);
+        QGuiApplication::clipboard()->setText(Typed);
+        QTest::mouseClick(Form1->Edit2, Qt::LeftButton);
+        QTest::keyClick(Form1->Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Form1->Edit2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->Edit2->text(), Typed);
+
+        const Box Seen = clickIntoErrorBox();
+        QCOMPARE(Seen.Text, u'\'' + Shown + QStringLiteral("' is not a valid integer value."));
+        const QRect Screen = Form1->screen()->availableGeometry();
+        QVERIFY2(Screen.contains(Seen.Frame), qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
+                                                             .arg(Seen.Frame.x())
+                                                             .arg(Seen.Frame.y())
+                                                             .arg(Seen.Frame.width())
+                                                             .arg(Seen.Frame.height())));
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
+
+        // The exception itself still carries the whole text.
+        Application->OnException = [this](TObject* Sender, const Exception& E) {
+            Failures.append({Sender, E.Message(), true});
+        };
+        clickCalculate();
+        QCOMPARE(Failures.size(), 1);
+        QCOMPARE(Failures[0].Message, u'\'' + Typed + QStringLiteral("' is not a valid integer value"));
     }
 
     void buttonFiresOnlyOnALeftClickReleasedOverIt()

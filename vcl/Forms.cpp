@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +46,54 @@ void SetDialogFrameHints([[maybe_unused]] QWidget* Window)
     xcb_flush(Connection);
 #endif
 }
+
+// The box shows an inserted text of up to ShownWhole characters whole, and of a longer one
+// its two ends: laying out a pasted megabyte on one line takes seconds and outgrows the screen.
+constexpr qsizetype ShownWhole = 200;
+constexpr qsizetype ShownEnd = 100;
+
+QString Shortened(const QString& Text)
+{
+    if (Text.size() <= ShownWhole)
+        return Text;
+    qsizetype Head = ShownEnd;
+    qsizetype Tail = Text.size() - ShownEnd;
+    if (Text[Head - 1].isHighSurrogate())
+        --Head;
+    if (Text[Tail].isLowSurrogate())
+        ++Tail;
+    return Text.first(Head) + QStringLiteral(" … ") + Text.sliced(Tail);
+}
+
+// Qt lets a message box grow as wide as a small screen, and its frame then leaves the
+// screen; this one keeps room for any window manager's frame.
+class TErrorBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // QMessageBox sizes itself anew on showing and on every layout request.
+    bool event(QEvent* Event) override
+    {
+        const bool Result = QMessageBox::event(Event);
+        if (Event->type() == QEvent::Show || Event->type() == QEvent::LayoutRequest)
+            KeepOnScreen();
+        return Result;
+    }
+
+private:
+    void KeepOnScreen()
+    {
+        constexpr int FrameRoom = 32;
+        const QRect Screen =
+            screen()->availableGeometry().marginsRemoved({FrameRoom, FrameRoom, FrameRoom, FrameRoom});
+        if (width() > Screen.width())
+            setFixedSize(Screen.width(), layout()->totalHeightForWidth(Screen.width()));
+        move(std::clamp(x(), Screen.left(), std::max(Screen.left(), Screen.right() + 1 - width())),
+             std::clamp(y(), Screen.top(), std::max(Screen.top(), Screen.bottom() + 1 - height())));
+    }
+};
 
 } // namespace
 
@@ -161,8 +211,11 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
 
 void TApplication::ShowException(const Exception& E)
 {
-    QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), E.Message() + u'.',
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QStringList Args = E.MessageArgs();
+    for (QString& Arg : Args)
+        Arg = Shortened(Arg);
+    TErrorBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                  Format(E.MessageFormat(), Args) + u'.', QMessageBox::Ok, QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText); // a typed "<b>" is text, not markup
     Box.exec();
 }

@@ -23,7 +23,25 @@ int hexDigitValue(QChar C)
 
 } // namespace
 
-Exception::Exception(const QString& Message) : FMessage(Message), FWhat(Message.toUtf8()) {}
+QString Format(const QString& Format, const QStringList& Args)
+{
+    QString Result;
+    qsizetype Next = 0;
+    qsizetype From = 0;
+    for (qsizetype At; Next < Args.size() && (At = Format.indexOf(u"%s", From)) >= 0; From = At + 2) {
+        Result += QStringView(Format).sliced(From, At - From);
+        Result += Args[Next++];
+    }
+    Result += QStringView(Format).sliced(From);
+    return Result;
+}
+
+Exception::Exception(const QString& Message) : Exception(Message, {}) {}
+
+Exception::Exception(const QString& Format, const QStringList& Args)
+    : FFormat(Format), FArgs(Args), FMessage(::Format(Format, Args)), FWhat(FMessage.toUtf8())
+{
+}
 
 bool TryStrToInt(const QString& S, std::int32_t& Value)
 {
@@ -88,7 +106,7 @@ std::int32_t StrToInt(const QString& S)
 {
     std::int32_t Value = 0;
     if (!TryStrToInt(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
+        throw EConvertError(QStringLiteral("'%s' is not a valid integer value"), {S});
     return Value;
 }
 

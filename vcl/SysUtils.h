@@ -4,19 +4,31 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <exception>
+
+// Replaces each "%s" of Format, in order, with the next of Args; inserted texts are not
+// scanned again.
+QString Format(const QString& Format, const QStringList& Args);
 
 class Exception : public std::exception
 {
 public:
     explicit Exception(const QString& Message);
+    // The message is Format with Args in place; both are kept, so that a display can
+    // shorten what was inserted without touching the fixed words.
+    Exception(const QString& Format, const QStringList& Args);
 
     QString Message() const { return FMessage; }
+    QString MessageFormat() const { return FFormat; }
+    QStringList MessageArgs() const { return FArgs; }
     const char* what() const noexcept override { return FWhat.constData(); }
 
 private:
+    QString FFormat;
+    QStringList FArgs;
     QString FMessage;
     QByteArray FWhat;
 };
