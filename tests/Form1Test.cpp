@@ -4,9 +4,12 @@
 
 #include <QClipboard>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 class Form1Test : public QObject
 {
@@ -73,6 +76,7 @@ class Form1Test : public QObject
         QMessageBox::StandardButtons Buttons;
         Qt::TextFormat Format = Qt::AutoText;
         QRect Frame;
+        bool RunsFit = false; // every run without a break fits the label, so nothing is cut
     };
 
     // Clicks "Calculate" with no OnException set, and closes the error box it shows with
@@ -89,6 +93,11 @@ class Form1Test : public QObject
             Watch.stop();
             Seen = {Shown->windowTitle(),     Shown->text(),       Shown->icon(),
                     Shown->standardButtons(), Shown->textFormat(), Shown->frameGeometry()};
+            const auto* Label = Shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const QStringList Runs = Seen.Text.split(QRegularExpression(QStringLiteral("\\s")));
+            Seen.RunsFit = Label && std::ranges::all_of(Runs, [&](const QString& Run) {
+                               return Label->fontMetrics().horizontalAdvance(Run) <= Label->width();
+                           });
             QTest::mouseClick(Shown->button(QMessageBox::Ok), Qt::LeftButton);
         });
         Watch.start(10);
@@ -325,7 +334,9 @@ private slots:
         QCOMPARE(Form1->Edit2->text(), Typed);
 
         const Box Seen = clickIntoErrorBox();
-        QCOMPARE(Seen.Text, u'\'' + Shown + QStringLiteral("' is not a valid integer value."));
+        QCOMPARE(QString(Seen.Text).remove(u'\n'),
+                 u'\'' + Shown + QStringLiteral("' is not a valid integer value."));
+        QVERIFY(Seen.RunsFit);
         const QRect Screen = Form1->screen()->availableGeometry();
         QVERIFY2(Screen.contains(Seen.Frame), qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
                                                              .arg(Seen.Frame.x())

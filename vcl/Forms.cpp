@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
-#include <QLayout>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPixmap>
@@ -65,35 +64,30 @@ QString Shortened(const QString& Text)
     return Text.first(Head) + QStringLiteral(" … ") + Text.sliced(Tail);
 }
 
-// Qt lets a message box grow as wide as a small screen, and its frame then leaves the
-// screen; this one keeps room for any window manager's frame.
-class TErrorBox : public QMessageBox
+// Breaks each run without a space that is wider than Width: QMessageBox wraps only at
+// spaces, and a longer run would widen the box past the screen or be cut off.
+QString Breakable(const QString& Text, const QFontMetrics& Metrics, int Width)
 {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    // QMessageBox sizes itself anew on showing and on every layout request.
-    bool event(QEvent* Event) override
-    {
-        const bool Result = QMessageBox::event(Event);
-        if (Event->type() == QEvent::Show || Event->type() == QEvent::LayoutRequest)
-            KeepOnScreen();
-        return Result;
+    QString Result;
+    int RunWidth = 0;
+    for (qsizetype I = 0; I < Text.size();) {
+        const qsizetype Length = Text[I].isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
+        const QStringView Piece = QStringView(Text).sliced(I, Length);
+        I += Length;
+        if (Piece.front().isSpace()) {
+            RunWidth = 0;
+        } else {
+            const int PieceWidth = Metrics.horizontalAdvance(Piece.toString());
+            if (RunWidth > 0 && RunWidth + PieceWidth > Width) {
+                Result += u'\n';
+                RunWidth = 0;
+            }
+            RunWidth += PieceWidth;
+        }
+        Result += Piece;
     }
-
-private:
-    void KeepOnScreen()
-    {
-        constexpr int FrameRoom = 32;
-        const QRect Screen =
-            screen()->availableGeometry().marginsRemoved({FrameRoom, FrameRoom, FrameRoom, FrameRoom});
-        if (width() > Screen.width())
-            setFixedSize(Screen.width(), layout()->totalHeightForWidth(Screen.width()));
-        move(std::clamp(x(), Screen.left(), std::max(Screen.left(), Screen.right() + 1 - width())),
-             std::clamp(y(), Screen.top(), std::max(Screen.top(), Screen.bottom() + 1 - height())));
-    }
-};
+    return Result;
+}
 
 } // namespace
 
@@ -214,9 +208,11 @@ void TApplication::ShowException(const Exception& E)
     QStringList Args = E.MessageArgs();
     for (QString& Arg : Args)
         Arg = Shortened(Arg);
-    TErrorBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                  Format(E.MessageFormat(), Args) + u'.', QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString(),
+                    QMessageBox::Ok, QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText); // a typed "<b>" is text, not markup
+    const int Width = std::min(400, Box.screen()->availableGeometry().width() / 2);
+    Box.setText(Breakable(Format(E.MessageFormat(), Args) + u'.', Box.fontMetrics(), Width));
     Box.exec();
 }
 
