@@ -10,3 +10,13 @@ build=$root/build/test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer: any report,
+# a leak of our own included, fails them.
+sanitized=$root/build/sanitize
+cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBRYWEN_SANITIZE=ON
+cmake --build "$sanitized"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$sanitized" --output-on-failure --timeout 600

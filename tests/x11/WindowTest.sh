@@ -88,6 +88,7 @@ status=0
 timeout 10 tail --pid="$app" -f /dev/null || status=timeout
 [ "$status" = timeout ] || { wait "$app" || status=$?; }
 check "exit code 0 after close (got $status)" test "$status" = 0
+[ "$status" = 0 ] || cat "$work/brywen.log"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
