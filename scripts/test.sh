@@ -11,6 +11,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300
 
+# The fuzzers, about a minute each, against a reference written another way.
+fuzz=$root/build/fuzz
+cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF -DBRYWEN_FUZZ=ON
+cmake --build "$fuzz"
+rm -f "$fuzz/fuzz-summary.txt"
+LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+    ctest --test-dir "$fuzz" --output-on-failure
+cat "$fuzz/fuzz-summary.txt"
+
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of our own included, fails them.
 sanitized=$root/build/sanitize
