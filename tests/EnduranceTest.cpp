@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// Ten thousand clicks in one process, good and bad texts in turn.
+#include "Unit1.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+class EnduranceTest : public QObject
+{
+    Q_OBJECT
+
+    static qint64 residentBytes()
+    {
+        QFile Statm(QStringLiteral("/proc/self/statm"));
+        if (!Statm.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> Fields = Statm.readAll().split(' ');
+        return Fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    }
+
+private slots:
+    void tenThousandClicksStayRightAndFlat()
+    {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+
+        int Failures = 0;
+        QString Message;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            ++Failures;
+            Message = E.Message();
+        };
+        Form1->Edit2->setText(QStringLiteral("2"));
+        Form1->Edit3->setText(QStringLiteral("1"));
+
+        constexpr int Clicks = 10000;
+        constexpr int WarmUp = 1000;
+        qint64 WarmResident = 0;
+        QString Line = QStringLiteral("Result");
+        for (int I = 0; I < Clicks; ++I) {
+            if (I == WarmUp)
+                WarmResident = residentBytes();
+            const bool Good = I % 2 == 0;
+            const QString Amount = QString::number(I) + (Good ? QString() : QStringLiteral(" "));
+            Form1->Edit1->setText(Amount);
+            QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (Good) {
+                Line = QStringLiteral("%1 Cry, %2 S.Ore").arg(I / 17).arg(15 * (I / 17));
+            } else {
+                QCOMPARE(Message, QStringLiteral("'%1' is not a valid integer value").arg(Amount));
+            }
+            QCOMPARE(Form1->Label1->text(), Line);
+            QCOMPARE(Failures, (I + 1) / 2);
+        }
+
+#if !defined(__SANITIZE_ADDRESS__)
+        // The sanitizers' own bookkeeping grows; their build checks for leaks instead.
+        const qint64 Growth = residentBytes() - WarmResident;
+        qInfo("resident size after warm-up grew by %lld bytes", Growth);
+        QVERIFY2(Growth < 1024 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(Growth)));
+#endif
+        Application->DestroyComponents();
+        Application->OnException = nullptr;
+    }
+};
+
+QTEST_MAIN(EnduranceTest)
+#include "EnduranceTest.moc"
