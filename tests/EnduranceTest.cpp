@@ -38,7 +38,7 @@ private slots:
 
         constexpr int Clicks = 10000;
         constexpr int WarmUp = 1000;
-        qint64 WarmResident = 0;
+        [[maybe_unused]] qint64 WarmResident = 0;
         QString Line = QStringLiteral("Result");
         for (int I = 0; I < Clicks; ++I) {
             if (I == WarmUp)
