@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -87,6 +90,31 @@ QString Breakable(const QString& Text, const QFontMetrics& Metrics, int Width)
         Result += Piece;
     }
     return Result;
+}
+
+// Reads an icon kept as XPM source. QImageReader would find the format too, but it loads
+// every image format plugin on the way, which costs start-up several milliseconds.
+QImage ReadXpmSource(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Source = File.readAll();
+    QList<QByteArray> Strings;
+    for (qsizetype Open = Source.indexOf('"'); Open >= 0;) {
+        const qsizetype Close = Source.indexOf('"', Open + 1);
+        if (Close < 0)
+            break;
+        Strings.append(Source.mid(Open + 1, Close - Open - 1));
+        Open = Source.indexOf('"', Close + 1);
+    }
+    if (Strings.isEmpty())
+        return {};
+    std::vector<const char*> Lines;
+    for (const QByteArray& String : Strings)
+        Lines.push_back(String.constData());
+    Lines.push_back(nullptr);
+    return QImage(Lines.data());
 }
 
 } // namespace
@@ -173,9 +201,9 @@ void TApplication::Initialize()
     // Windows' dialog font; Liberation Sans is the nearest in metrics that Debian ships.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 
-    const QPixmap Icon(QStringLiteral(":/MAINICON"));
+    const QImage Icon = ReadXpmSource(QStringLiteral(":/MAINICON"));
     if (!Icon.isNull())
-        QApplication::setWindowIcon(Icon);
+        QApplication::setWindowIcon(QPixmap::fromImage(Icon));
 }
 
 void TApplication::Adopt(TForm* Form)
