@@ -2,6 +2,7 @@
 // Drives the real window on the offscreen platform with mouse and key events.
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
@@ -77,6 +78,7 @@ class Form1Test : public QObject
         Qt::TextFormat Format = Qt::AutoText;
         QRect Frame;
         bool RunsFit = false; // every run without a break fits the label, so nothing is cut
+        QAccessible::Role Role = QAccessible::NoRole;
     };
 
     // Clicks "Calculate" with no OnException set, and closes the error box it shows with
@@ -98,6 +100,7 @@ class Form1Test : public QObject
             Seen.RunsFit = Label && std::ranges::all_of(Runs, [&](const QString& Run) {
                                return Label->fontMetrics().horizontalAdvance(Run) <= Label->width();
                            });
+            Seen.Role = QAccessible::queryAccessibleInterface(Shown)->role();
             QTest::mouseClick(Shown->button(QMessageBox::Ok), Qt::LeftButton);
         });
         Watch.start(10);
@@ -352,6 +355,23 @@ private slots:
         clickCalculate();
         QCOMPARE(Failures.size(), 1);
         QCOMPARE(Failures[0].Message, u'\'' + Typed + QStringLiteral("' is not a valid integer value"));
+    }
+
+    void namesEachControlForScreenReaders()
+    {
+        const auto Name = [](QWidget* Control) {
+            return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
+        };
+        QCOMPARE(Name(Form1->Edit1), QStringLiteral("Amount"));
+        QCOMPARE(Name(Form1->Edit2), QStringLiteral("Cost of one Cry"));
+        QCOMPARE(Name(Form1->Edit3), QStringLiteral("Cost of one S.Ore"));
+        QCOMPARE(Name(Form1->SpeedButton1), QStringLiteral("Calculate"));
+        QCOMPARE(Name(Form1->Label1), QStringLiteral("Result"));
+        clickCalculate();
+        QCOMPARE(Name(Form1->Label1), QStringLiteral("0 Cry, 0 S.Ore"));
+
+        type(Form1->Edit1, "x");
+        QCOMPARE(clickIntoErrorBox().Role, QAccessible::AlertMessage);
     }
 
     void buttonFiresOnlyOnALeftClickReleasedOverIt()

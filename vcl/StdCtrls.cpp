@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StdCtrls.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 
 #include <limits>
@@ -24,4 +25,13 @@ void TEdit::focusInEvent(QFocusEvent* Event)
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
+}
+
+void TLabel::setText(const QString& Text)
+{
+    QLabel::setText(Text);
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent Event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&Event);
+    }
 }

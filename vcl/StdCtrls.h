@@ -25,4 +25,7 @@ class TLabel : public QLabel
 
 public:
     explicit TLabel(QWidget* Parent = nullptr);
+
+    // As QLabel's, and tells screen readers that the name they read, the text, changed.
+    void setText(const QString& Text);
 };
