@@ -7,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication Platform(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRYWEN_APP_ID)); // ties the window to its menu entry
 
     Application->Initialize();
     Application->CreateForm(Form1);

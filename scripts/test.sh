@@ -11,6 +11,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300
 
+# The Debian package: built, installed with apt-get, run, closed and removed.
+bash "$root/tests/package/PackageTest.sh" "$build"
+
 # The fuzzers, about a minute each, against a reference written another way.
 fuzz=$root/build/fuzz
 cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
