@@ -10,12 +10,17 @@
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -117,6 +122,34 @@ QImage ReadXpmSource(const QString& Path)
     return QImage(Lines.data());
 }
 
+int TerminationPipe[2] = {-1, -1};
+
+void OnTermination(int)
+{
+    const char Byte = 0;
+    [[maybe_unused]] const ssize_t Written = ::write(TerminationPipe[1], &Byte, 1);
+}
+
+// A desktop session ends its programs with SIGTERM; closing the windows as the user would
+// lets the program end the way it always does, with exit code 0.
+void CloseWindowsOnTermination()
+{
+    if (::pipe2(TerminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* Notifier = new QSocketNotifier(TerminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(Notifier, &QSocketNotifier::activated, qApp, [] {
+        char Bytes[16];
+        while (::read(TerminationPipe[0], Bytes, sizeof Bytes) > 0) {
+        }
+        QApplication::closeAllWindows();
+    });
+    struct sigaction Action = {};
+    Action.sa_handler = OnTermination;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &Action, nullptr);
+}
+
 } // namespace
 
 TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
@@ -200,6 +233,8 @@ void TApplication::Initialize()
 {
     // Windows' dialog font; Liberation Sans is the nearest in metrics that Debian ships.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+
+    CloseWindowsOnTermination();
 
     const QImage Icon = ReadXpmSource(QStringLiteral(":/MAINICON"));
     if (!Icon.isNull())

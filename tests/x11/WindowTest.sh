@@ -90,5 +90,14 @@ timeout 10 tail --pid="$app" -f /dev/null || status=timeout
 check "exit code 0 after close (got $status)" test "$status" = 0
 [ "$status" = 0 ] || cat "$work/brywen.log"
 
+# A session's SIGTERM ends the program as a close does.
+"$brywen" 2>>"$work/brywen.log" &
+app=$!
+timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Брывен$' >/dev/null
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+check "exit code 0 after SIGTERM (got $status)" test "$status" = 0
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
