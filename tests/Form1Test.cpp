@@ -105,6 +105,7 @@ class Form1Test : public QObject
         });
         Watch.start(10);
         clickCalculate();
+        [&] { QTRY_VERIFY(!Watch.isActive()); }();
         return Seen;
     }
 

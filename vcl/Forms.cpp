@@ -260,10 +260,14 @@ void TApplication::Run()
 
 void TApplication::HandleException(TObject* Sender, const Exception& E)
 {
-    if (OnException)
+    if (OnException) {
         OnException(Sender, E);
-    else
-        ShowException(E);
+        return;
+    }
+    // The box comes up from the message loop once the event that failed is done with, as
+    // the loop that caught it would show it: whoever sent the event, a screen reader
+    // pressing the button say, has its answer first instead of waiting on the box.
+    QMetaObject::invokeMethod(qApp, [this, Shown = E] { ShowException(Shown); }, Qt::QueuedConnection);
 }
 
 void TApplication::ShowException(const Exception& E)
