@@ -1,58 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Forms.h"
+#include "Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QFont>
-#include <QImage>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QScreen>
-#include <QSocketNotifier>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace {
-
-// Qt asks X11 window managers for a resizable frame whatever the size limits; a dialog
-// frame offers moving and closing only.
-void SetDialogFrameHints([[maybe_unused]] QWidget* Window)
-{
-#if QT_CONFIG(xcb)
-    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || !X11 || !X11->connection())
-        return;
-    xcb_connection_t* Connection = X11->connection();
-    static constexpr char Name[] = "_MOTIF_WM_HINTS";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Atom(
-        xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr),
-        &std::free);
-    if (!Atom)
-        return;
-    enum : std::uint32_t { Functions = 1, Decorations = 2 };
-    enum : std::uint32_t { FuncMove = 4, FuncClose = 32 };
-    enum : std::uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16 };
-    const std::uint32_t Hints[5] = {Functions | Decorations, FuncMove | FuncClose,
-                                    DecorBorder | DecorTitle | DecorMenu, 0, 0};
-    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window->winId()),
-                        Atom->atom, Atom->atom, 32, 5, Hints);
-    xcb_flush(Connection);
-#endif
-}
 
 // The box shows an inserted text of up to ShownWhole characters whole, and of a longer one
 // its two ends: laying out a pasted megabyte on one line takes seconds and outgrows the screen.
@@ -95,59 +55,6 @@ QString Breakable(const QString& Text, const QFontMetrics& Metrics, int Width)
         Result += Piece;
     }
     return Result;
-}
-
-// Reads an icon kept as XPM source. QImageReader would find the format too, but it loads
-// every image format plugin on the way, which costs start-up several milliseconds.
-QImage ReadXpmSource(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray Source = File.readAll();
-    QList<QByteArray> Strings;
-    for (qsizetype Open = Source.indexOf('"'); Open >= 0;) {
-        const qsizetype Close = Source.indexOf('"', Open + 1);
-        if (Close < 0)
-            break;
-        Strings.append(Source.mid(Open + 1, Close - Open - 1));
-        Open = Source.indexOf('"', Close + 1);
-    }
-    if (Strings.isEmpty())
-        return {};
-    std::vector<const char*> Lines;
-    for (const QByteArray& String : Strings)
-        Lines.push_back(String.constData());
-    Lines.push_back(nullptr);
-    return QImage(Lines.data());
-}
-
-int TerminationPipe[2] = {-1, -1};
-
-void OnTermination(int)
-{
-    const char Byte = 0;
-    [[maybe_unused]] const ssize_t Written = ::write(TerminationPipe[1], &Byte, 1);
-}
-
-// A desktop session ends its programs with SIGTERM; closing the windows as the user would
-// lets the program end the way it always does, with exit code 0.
-void CloseWindowsOnTermination()
-{
-    if (::pipe2(TerminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* Notifier = new QSocketNotifier(TerminationPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(Notifier, &QSocketNotifier::activated, qApp, [] {
-        char Bytes[16];
-        while (::read(TerminationPipe[0], Bytes, sizeof Bytes) > 0) {
-        }
-        QApplication::closeAllWindows();
-    });
-    struct sigaction Action = {};
-    Action.sa_handler = OnTermination;
-    sigemptyset(&Action.sa_mask);
-    Action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &Action, nullptr);
 }
 
 } // namespace
@@ -236,7 +143,7 @@ void TApplication::Initialize()
 
     CloseWindowsOnTermination();
 
-    const QImage Icon = ReadXpmSource(QStringLiteral(":/MAINICON"));
+    const QImage Icon = ReadXpmResource(QStringLiteral(":/MAINICON"));
     if (!Icon.isNull())
         QApplication::setWindowIcon(QPixmap::fromImage(Icon));
 }
@@ -267,7 +174,8 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
     // The box comes up from the message loop once the event that failed is done with, as
     // the loop that caught it would show it: whoever sent the event, a screen reader
     // pressing the button say, has its answer first instead of waiting on the box.
-    QMetaObject::invokeMethod(qApp, [this, Shown = E] { ShowException(Shown); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [this, Shown = E] { ShowException(Shown); }, Qt::QueuedConnection);
 }
 
 void TApplication::ShowException(const Exception& E)

@@ -40,8 +40,7 @@ Exception::Exception(const QString& Message) : Exception(Message, {}) {}
 
 Exception::Exception(const QString& Format, const QStringList& Args)
     : FFormat(Format), FArgs(Args), FMessage(::Format(Format, Args)), FWhat(FMessage.toUtf8())
-{
-}
+{}
 
 bool TryStrToInt(const QString& S, std::int32_t& Value)
 {
