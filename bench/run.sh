@@ -15,13 +15,9 @@ echo "In process (Google Benchmark, offscreen platform):"
 QT_LOGGING_RULES='*.warning=false' "$build/bench/MicroBench" --benchmark_min_time=0.5 2>/dev/null |
     awk '/^-+$/ {rule++; next} rule >= 2 {printf "  %-32s %12s %s\n", $1, $2, $3}'
 
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$root/tests/lib/session.sh"
+work=$session_work
+start_xvfb
 
 # brywen and the bare Qt baseline in turn, so that both see the same machine.
 for _ in $(seq "$runs"); do

@@ -5,22 +5,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 brywen=$(realpath "${1:-$root/build/release/app/brywen}")
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$work
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+source "$root/tests/lib/session.sh"
+start_xvfb 640x480
+start_openbox
 
 "$brywen" 2>/dev/null &
-pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Брывен$' | head -n 1)
 sleep 0.5
 fill() { # x y text: click into a field, select all, type

@@ -4,29 +4,16 @@
 # window (seen in the protocol log), and end with exit code 0 when the session sends SIGTERM.
 set -euo pipefail
 brywen=$(realpath "$1")
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-unset DISPLAY
+source "$(dirname "$0")/../lib/session.sh"
 
 weston --backend=headless-backend.so --socket=brywen-test --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/brywen-test" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/brywen-test" ] || { cat "$XDG_RUNTIME_DIR/weston.log"; exit 1; }
+wait_until 100 test -S "$XDG_RUNTIME_DIR/brywen-test" || { cat "$XDG_RUNTIME_DIR/weston.log"; exit 1; }
 
 log=$XDG_RUNTIME_DIR/brywen.log
 WAYLAND_DISPLAY=brywen-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$brywen" 2>"$log" &
 app=$!
 shown() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Брывен")' "$log" && grep -q 'wl_surface@[0-9]*\.attach' "$log"; }
-for _ in $(seq 100); do shown && break; sleep 0.1; done
-shown || { echo "FAIL: no window"; tail -20 "$log"; exit 1; }
+wait_until 100 shown || { echo "FAIL: no window"; tail -20 "$log"; exit 1; }
 grep -q 'set_app_id("io.github.brywen.Brywen")' "$log" || { echo "FAIL: no app id"; exit 1; }
 grep -q 'set_max_size(135, 100)' "$log" || { echo "FAIL: not of fixed size"; exit 1; }
 

@@ -5,16 +5,8 @@
 set -euo pipefail
 brywen=$(realpath "$1")
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$work
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+source "$(dirname "$0")/../lib/session.sh"
+work=$session_work
 
 passed=0
 failed=0
@@ -28,29 +20,13 @@ check() { # name, then the command that must succeed
         echo "FAIL: $name"
     fi
 }
-wait_for() { # tries, then the command
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_xvfb
+start_openbox
 
 "$brywen" 2>"$work/brywen.log" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Брывен$' | head -n 1)
-wait_for 50 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
+wait_until 50 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
 
 prop() { xprop -notype -id "$window" "$1" | sed 's/^[^=]*= *//'; }
 
@@ -80,7 +56,7 @@ label() { import -window "$window" -crop 121x13+8+56 +repage rgb:- | md5sum; }
 before=$(label)
 xdotool mousemove --window "$window" 68 42 click 1
 changed() { test "$(label)" != "$before"; }
-check "click on Calculate updates the result line" wait_for 50 changed
+check "click on Calculate updates the result line" wait_until 50 changed
 
 # The window manager's close request (WM_DELETE_WINDOW) ends the program with exit code 0.
 wmctrl -i -c "$window"
