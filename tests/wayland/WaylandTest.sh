@@ -20,5 +20,5 @@ grep -q 'set_max_size(135, 100)' "$log" || { echo "FAIL: not of fixed size"; exi
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: exit code $status"; exit 1; }
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status"; grep -v "^\[" "$log" | tail -40; exit 1; }
 echo "window shown on Wayland; exit code 0 on SIGTERM"
