@@ -27,8 +27,10 @@ QString Svg(const QImage& Icon)
 {
     QString Out;
     QTextStream Svg(&Out);
-    Svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << Icon.width() << ' ' << Icon.height()
-        << "\" width=\"" << Icon.width() << "\" height=\"" << Icon.height() << "\" shape-rendering=\"crispEdges\">\n";
+    Svg << QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" width=\"%1\" "
+                          "height=\"%2\" shape-rendering=\"crispEdges\">\n")
+               .arg(Icon.width())
+               .arg(Icon.height());
     for (int Y = 0; Y < Icon.height(); ++Y)
         for (int X = 0; X < Icon.width();) {
             const QRgb Pixel = Icon.pixel(X, Y);
@@ -36,8 +38,11 @@ QString Svg(const QImage& Icon)
             while (End < Icon.width() && Icon.pixel(End, Y) == Pixel)
                 ++End;
             if (qAlpha(Pixel) != 0)
-                Svg << "<rect x=\"" << X << "\" y=\"" << Y << "\" width=\"" << End - X << "\" height=\"1\" fill=\""
-                    << QColor(Pixel).name() << "\"/>\n";
+                Svg << QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
+                           .arg(X)
+                           .arg(Y)
+                           .arg(End - X)
+                           .arg(QColor(Pixel).name());
             X = End;
         }
     Svg << "</svg>\n";

@@ -38,7 +38,8 @@ Outcome ReferenceAction(const std::string& Amount, const std::string& Cry, const
     }
     const std::int64_t Batch = Values[0] + 15 * Values[1];
     if (Batch <= 0)
-        return {true, "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not " + std::to_string(Batch)};
+        return {true,
+                "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not " + std::to_string(Batch)};
     const std::int64_t Count = Values[2] >= 0 ? Values[2] / Batch : 0;
     return {false, std::to_string(Count) + " Cry, " + std::to_string(15 * Count) + " S.Ore"};
 }

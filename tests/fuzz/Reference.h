@@ -30,8 +30,8 @@ inline std::optional<std::int32_t> ReferenceStrToInt(const std::string& Utf8)
     }
 
     std::string Digits = Match[3];
-    Digits.erase(0, Digits.find_first_not_of('0') == std::string::npos ? Digits.size()
-                                                                        : Digits.find_first_not_of('0'));
+    const std::size_t First = Digits.find_first_not_of('0');
+    Digits.erase(0, First == std::string::npos ? Digits.size() : First);
     if (Digits.size() > 8)
         return std::nullopt;
     std::uint32_t Pattern = 0;
