@@ -3,4 +3,4 @@
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation)
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
-    dbus at-spi2-core python3-pyatspi)
+    dbus at-spi2-core python3-pyatspi clang-format)
