@@ -116,6 +116,7 @@ TEST(StrToInt, MessageQuotesTheWholeTextAsTyped)
         {u"", u"'' is not a valid integer value"},
         {u"34 ", u"'34 ' is not a valid integer value"},
         {u"  it's %1 <b>", u"'  it's %1 <b>' is not a valid integer value"},
+        {u"%s%s", u"'%s%s' is not a valid integer value"}, // typed text is never a format
         {u"Брывен", u"'Брывен' is not a valid integer value"},
     };
     for (const auto& Case : Cases) {
