@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Forms.h"
+#include "Platform.h"
 #include "Unit1.h"
 
-#include <QApplication>
-
-int main(int argc, char* argv[])
+int main(int /*argc*/, char* argv[])
 {
-    QApplication Platform(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(BRYWEN_APP_ID)); // ties the window to its menu entry
-
+    const TPlatform Platform(argv[0]); // the command line is not the program's to read
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();

@@ -6,8 +6,23 @@ std::int32_t CryCost = 0;
 std::int32_t OreCost = 0;
 
 namespace {
+
 constexpr std::int64_t OrePerBatch = 15;
-}
+
+constexpr TPublishedField Fields[] = {
+    PublishedField<&TForm1::Edit1>(u"Edit1"),
+    PublishedField<&TForm1::Label1>(u"Label1"),
+    PublishedField<&TForm1::SpeedButton1>(u"SpeedButton1"),
+    PublishedField<&TForm1::Edit2>(u"Edit2"),
+    PublishedField<&TForm1::Edit3>(u"Edit3"),
+};
+constexpr TPublishedMethod Methods[] = {
+    PublishedMethod<&TForm1::SpeedButton1Click>(u"SpeedButton1Click"),
+};
+
+} // namespace
+
+const TPublishedSection TForm1::Published = {Fields, Methods};
 
 void TForm1::SpeedButton1Click(TObject* /*Sender*/)
 {
@@ -17,16 +32,15 @@ void TForm1::SpeedButton1Click(TObject* /*Sender*/)
     Label1->setText(ZelbrinCalc(Amount));
 }
 
-QString TForm1::ZelbrinCalc(std::int32_t Amount)
+String TForm1::ZelbrinCalc(std::int32_t Amount)
 {
     // Exact in 64 bits: 15 x OreCost + CryCost can leave the 32-bit range either way.
     const std::int64_t BatchCost = OrePerBatch * OreCost + CryCost;
     if (BatchCost <= 0)
-        throw Exception(QStringLiteral("The cost of one batch (1 Cry + %s S.Ore) must be above 0, not %s"),
+        throw Exception(u"The cost of one batch (1 Cry + %s S.Ore) must be above 0, not %s",
                         {IntToStr(OrePerBatch), IntToStr(BatchCost)});
 
     // The quotient at once; taking one batch at a time would freeze the window for minutes.
     const std::int64_t Count = Amount < BatchCost ? 0 : Amount / BatchCost;
-    return IntToStr(Count) + QStringLiteral(" Cry, ") + IntToStr(OrePerBatch * Count) +
-           QStringLiteral(" S.Ore");
+    return IntToStr(Count) + u" Cry, " + IntToStr(OrePerBatch * Count) + u" S.Ore";
 }

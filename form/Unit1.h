@@ -3,19 +3,25 @@
 #pragma once
 
 #include "Forms.h"
-#include "ui_Unit1.h"
 
 #include <cstdint>
 
-class TForm1 : public TForm, public Ui::TForm1
+class TForm1 : public TForm
 {
-    Q_OBJECT
+public: // published: the form description binds these by name
+    TEdit* Edit1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TEdit* Edit3 = nullptr;
 
-public:
-    Q_INVOKABLE void SpeedButton1Click(TObject* Sender);
+    void SpeedButton1Click(TObject* Sender);
 
     // Reads only its argument and the two costs, so it needs no window.
-    static QString ZelbrinCalc(std::int32_t Amount);
+    static String ZelbrinCalc(std::int32_t Amount);
+
+    static const TPublishedSection Published;
+    static const TFormDescription Description; // compiled from Unit1.ui
 };
 
 extern TForm1* Form1;

@@ -50,8 +50,8 @@ TEST(StrToInt, AcceptsTheGrammar)
         {u"$0000000000000", 0},
     };
     for (const Accepted& Case : Cases) {
-        const QString Text = QString::fromUtf16(Case.Text);
-        SCOPED_TRACE(Text.toStdString());
+        const String Text = Case.Text;
+        SCOPED_TRACE(Utf8(Text));
         EXPECT_EQ(StrToInt(Text), Case.Value);
     }
 }
@@ -96,13 +96,13 @@ TEST(StrToInt, RefusesEverythingElse)
         u"\uFF041", // fullwidth dollar sign
     };
     for (const char16_t* Case : Cases) {
-        const QString Text = QString::fromUtf16(Case);
-        SCOPED_TRACE(Text.toStdString());
+        const String Text = Case;
+        SCOPED_TRACE(Utf8(Text));
         std::int32_t Value = 7;
         EXPECT_FALSE(TryStrToInt(Text, Value));
         EXPECT_THROW(StrToInt(Text), EConvertError);
     }
-    const QString WithNul = QStringLiteral("34") + QChar(u'\0');
+    const String WithNul = String(u"34") + u'\0';
     EXPECT_THROW(StrToInt(WithNul), EConvertError);
 }
 
@@ -120,14 +120,14 @@ TEST(StrToInt, MessageQuotesTheWholeTextAsTyped)
         {u"Брывен", u"'Брывен' is not a valid integer value"},
     };
     for (const auto& Case : Cases) {
-        const QString Text = QString::fromUtf16(Case.Text);
-        SCOPED_TRACE(Text.toStdString());
+        const String Text = Case.Text;
+        SCOPED_TRACE(Utf8(Text));
         try {
             StrToInt(Text);
             ADD_FAILURE() << "converted";
         } catch (const Exception& E) {
-            EXPECT_EQ(E.Message(), QString::fromUtf16(Case.Message));
-            EXPECT_STREQ(E.what(), E.Message().toUtf8().constData());
+            EXPECT_EQ(E.Message(), Case.Message);
+            EXPECT_EQ(E.what(), Utf8(E.Message()));
         }
     }
 }

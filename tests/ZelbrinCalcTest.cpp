@@ -19,7 +19,7 @@ struct Case
     const char16_t* Line;
 };
 
-QString Calc(std::int32_t Cry, std::int32_t Ore, std::int32_t Amount)
+String Calc(std::int32_t Cry, std::int32_t Ore, std::int32_t Amount)
 {
     CryCost = Cry;
     OreCost = Ore;
@@ -46,7 +46,7 @@ TEST(ZelbrinCalc, CountsWholeBatches)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Cry << ' ' << C.Ore << ' ' << C.Amount);
-        EXPECT_EQ(Calc(C.Cry, C.Ore, C.Amount), QString::fromUtf16(C.Line));
+        EXPECT_EQ(Calc(C.Cry, C.Ore, C.Amount), C.Line);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(ZelbrinCalc, BatchCostBeyond32BitsIsTakenExactly)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Cry << ' ' << C.Ore << ' ' << C.Amount);
-        EXPECT_EQ(Calc(C.Cry, C.Ore, C.Amount), QString::fromUtf16(C.Line));
+        EXPECT_EQ(Calc(C.Cry, C.Ore, C.Amount), C.Line);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(ZelbrinCalc, RefusesABatchCostOfZeroOrBelow)
                 Calc(C.Cry, C.Ore, Amount);
                 ADD_FAILURE() << "no exception for amount " << Amount;
             } catch (const Exception& E) {
-                EXPECT_EQ(E.Message(), QString::fromUtf16(C.Message));
+                EXPECT_EQ(E.Message(), C.Message);
             }
         }
     }

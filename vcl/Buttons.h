@@ -2,12 +2,14 @@
 // The speed button: a raised face that never takes the keyboard focus.
 #pragma once
 
-#include <QToolButton>
+#include "Controls.h"
 
-class TSpeedButton : public QToolButton
+class TSpeedButton : public TControl
 {
-    Q_OBJECT
-
 public:
-    explicit TSpeedButton(QWidget* Parent = nullptr);
+    TNotifyEvent OnClick;
+
+    // Back-ends call this for a left click released over the button. Runs OnClick; what it
+    // raises goes to Application->HandleException and never into the caller's frames.
+    void Click() noexcept;
 };

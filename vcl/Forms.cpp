@@ -1,199 +1,174 @@
 // SPDX-License-Identifier: MIT
 #include "Forms.h"
-#include "Platform.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFont>
-#include <QMessageBox>
-#include <QMetaMethod>
-#include <QPixmap>
-#include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
-// The box shows an inserted text of up to ShownWhole characters whole, and of a longer one
-// its two ends: laying out a pasted megabyte on one line takes seconds and outgrows the screen.
-constexpr qsizetype ShownWhole = 200;
-constexpr qsizetype ShownEnd = 100;
+constexpr std::size_t ShownWhole = 200;
+constexpr std::size_t ShownEnd = 100;
 
-QString Shortened(const QString& Text)
+bool isHighSurrogate(char16_t C)
 {
-    if (Text.size() <= ShownWhole)
-        return Text;
-    qsizetype Head = ShownEnd;
-    qsizetype Tail = Text.size() - ShownEnd;
-    if (Text[Head - 1].isHighSurrogate())
-        --Head;
-    if (Text[Tail].isLowSurrogate())
-        ++Tail;
-    return Text.first(Head) + QStringLiteral(" … ") + Text.sliced(Tail);
+    return C >= 0xD800 && C <= 0xDBFF;
 }
 
-// Breaks each run without a space that is wider than Width: QMessageBox wraps only at
-// spaces, and a longer run would widen the box past the screen or be cut off.
-QString Breakable(const QString& Text, const QFontMetrics& Metrics, int Width)
+bool isLowSurrogate(char16_t C)
 {
-    QString Result;
-    int RunWidth = 0;
-    for (qsizetype I = 0; I < Text.size();) {
-        const qsizetype Length = Text[I].isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
-        const QStringView Piece = QStringView(Text).sliced(I, Length);
-        I += Length;
-        if (Piece.front().isSpace()) {
-            RunWidth = 0;
-        } else {
-            const int PieceWidth = Metrics.horizontalAdvance(Piece.toString());
-            if (RunWidth > 0 && RunWidth + PieceWidth > Width) {
-                Result += u'\n';
-                RunWidth = 0;
-            }
-            RunWidth += PieceWidth;
-        }
-        Result += Piece;
-    }
-    return Result;
+    return C >= 0xDC00 && C <= 0xDFFF;
 }
 
-} // namespace
-
-TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
-
-void TForm::Loaded()
+std::unique_ptr<TControl> NewControl(TControlClass Class)
 {
-    const QVariant Left = property("Left");
-    const QVariant Top = property("Top");
-    if (Left.isValid() && Top.isValid())
-        move(Left.toInt(), Top.toInt()); // the frame's place, as laid out: never centred
-
-    if (property("BorderStyle").toString() == u"bsDialog") {
-        // Equal minimum and maximum size is what X11 window managers read as "not resizable".
-        setFixedSize(size());
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-        SetDialogFrameHints(this);
+    switch (Class) {
+    case TControlClass::TEdit:
+        return std::make_unique<TEdit>();
+    case TControlClass::TLabel:
+        return std::make_unique<TLabel>();
+    case TControlClass::TSpeedButton:
+        return std::make_unique<TSpeedButton>();
     }
-
-    if (property("Color").toString() == u"clBtnFace") {
-        QPalette Palette = palette();
-        Palette.setColor(QPalette::Window, Palette.color(QPalette::Button));
-        setPalette(Palette);
-    }
-
-    // A negative height is the character height in pixels, whatever the screen's density.
-    if (const int Height = property("FontHeight").toInt(); Height < 0) {
-        QFont Font = font();
-        Font.setPixelSize(-Height);
-        setFont(Font);
-    }
-
-    for (QObject* Control : findChildren<QObject*>()) {
-        const QByteArray Handler = Control->property("OnClick").toByteArray();
-        if (!Handler.isEmpty())
-            BindClick(Control, Handler);
-    }
+    return nullptr;
 }
 
-void TForm::BindClick(QObject* Control, const QByteArray& Handler)
-{
-    auto* Button = qobject_cast<QAbstractButton*>(Control);
-    const QByteArray Signature = QMetaObject::normalizedSignature(Handler + "(TObject*)");
-    const int Index = metaObject()->indexOfMethod(Signature);
-    if (!Button || Index < 0 || metaObject()->method(Index).returnType() != QMetaType::Void)
-        qFatal("%s: no handler %s for the OnClick of %s", metaObject()->className(), Signature.constData(),
-               qPrintable(Control->objectName()));
-
-    const QMetaObject* Declarer = metaObject();
-    while (Index < Declarer->methodOffset())
-        Declarer = Declarer->superClass();
-    const int LocalIndex = Index - Declarer->methodOffset();
-    connect(Button, &QAbstractButton::clicked, this,
-            [this, Button, Declarer, LocalIndex] { Dispatch(Button, Declarer, LocalIndex); });
-}
-
-void TForm::Dispatch(TObject* Sender, const QMetaObject* Declarer, int LocalIndex) noexcept
-{
-    // Straight into the moc-generated dispatcher rather than through QMetaMethod::invoke:
-    // an exception must never unwind through Qt's own frames, so none may lie between a
-    // handler's throw and the catch here.
-    void* Args[] = {nullptr, &Sender};
-    try {
-        Declarer->d.static_metacall(this, QMetaObject::InvokeMetaMethod, LocalIndex, Args);
-    } catch (const Exception& E) {
-        Application->HandleException(Sender, E);
-    } catch (const std::exception& E) {
-        Application->HandleException(Sender, Exception(QString::fromLocal8Bit(E.what())));
-    } catch (...) {
-        Application->HandleException(Sender, Exception(QStringLiteral("Unknown exception")));
-    }
-}
-
-namespace {
 TApplication TheApplication;
+
 } // namespace
 
 TApplication* const Application = &TheApplication;
 
-void TApplication::Initialize()
+TForm::~TForm()
 {
-    // Windows' dialog font; Liberation Sans is the nearest in metrics that Debian ships.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-
-    CloseWindowsOnTermination();
-
-    const QImage Icon = ReadXpmResource(QStringLiteral(":/MAINICON"));
-    if (!Icon.isNull())
-        QApplication::setWindowIcon(QPixmap::fromImage(Icon));
+    if (FPeer && Application->WidgetSet())
+        Application->WidgetSet()->DestroyWindow(*this);
 }
 
-void TApplication::Adopt(TForm* Form)
+TControl* TForm::FindControl(std::u16string_view Name) const
 {
-    std::erase_if(FForms, [](const QPointer<TForm>& Owned) { return Owned.isNull(); });
-    FForms.emplace_back(Form);
+    const auto Found =
+        std::ranges::find_if(FControls, [Name](const std::unique_ptr<TControl>& C) { return C->Name == Name; });
+    return Found == FControls.end() ? nullptr : Found->get();
+}
+
+void TForm::Load(const TFormDescription& Description, const TPublishedSection& Published)
+{
+    const auto Fail = [&](std::u16string_view Format, std::vector<String> Args) {
+        Args.insert(Args.begin(), String(Description.Name));
+        throw EComponentError(u"%s: " + String(Format), Args);
+    };
+
+    Name = Description.Name;
+    Caption = Description.Caption;
+    Left = Description.Left;
+    Top = Description.Top;
+    ClientWidth = Description.ClientWidth;
+    ClientHeight = Description.ClientHeight;
+    BorderStyle = Description.BorderStyle;
+    Color = Description.Color;
+    FontName = Description.FontName;
+    FontHeight = Description.FontHeight;
+
+    for (const TControlDescription& Item : Description.Controls) {
+        std::unique_ptr<TControl> Control = NewControl(Item.Class);
+        Control->Name = Item.Name;
+        Control->Left = Item.Left;
+        Control->Top = Item.Top;
+        Control->Width = Item.Width;
+        Control->Height = Item.Height;
+        Control->AccessibleName = Item.AccessibleName;
+        Control->setText(String(Item.Text));
+        if (auto* Label = dynamic_cast<TLabel*>(Control.get()))
+            Label->Alignment = Item.Alignment;
+
+        const auto Field = std::ranges::find(Published.Fields, Item.Name, &TPublishedField::Name);
+        if (Field == Published.Fields.end())
+            Fail(u"no published field %s for the control of that name", {String(Item.Name)});
+        if (!Field->Bind(*this, *Control))
+            Fail(u"the published field %s is of another class than the control", {String(Item.Name)});
+
+        if (!Item.OnClick.empty()) {
+            auto* Button = dynamic_cast<TSpeedButton*>(Control.get());
+            const auto Method = std::ranges::find(Published.Methods, Item.OnClick, &TPublishedMethod::Name);
+            if (!Button || Method == Published.Methods.end())
+                Fail(u"no published handler %s for the OnClick of %s", {String(Item.OnClick), String(Item.Name)});
+            Button->OnClick = [this, Invoke = Method->Invoke](TObject* Sender) { Invoke(*this, Sender); };
+        }
+        FControls.push_back(std::move(Control));
+    }
+    for (const TPublishedField& Field : Published.Fields)
+        if (!FindControl(Field.Name))
+            Fail(u"the published field %s has no control in the description", {String(Field.Name)});
+
+    for (std::u16string_view Stop : Description.TabOrder) {
+        TControl* Control = FindControl(Stop);
+        if (!Control)
+            Fail(u"the tab order names %s, which is no control", {String(Stop)});
+        FTabOrder.push_back(Control);
+    }
+}
+
+String Shortened(const String& Text)
+{
+    if (Text.size() <= ShownWhole)
+        return Text;
+    std::size_t Head = ShownEnd;
+    std::size_t Tail = Text.size() - ShownEnd;
+    if (isHighSurrogate(Text[Head - 1]))
+        --Head;
+    if (isLowSurrogate(Text[Tail]))
+        ++Tail;
+    return Text.substr(0, Head) + u" … " + Text.substr(Tail);
+}
+
+String ErrorBoxText(const Exception& E)
+{
+    std::vector<String> Args = E.MessageArgs();
+    for (String& Arg : Args)
+        Arg = Shortened(Arg);
+    return Format(E.MessageFormat(), Args) + u'.';
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::Adopt(std::unique_ptr<TForm> Form)
+{
+    if (FWidgetSet)
+        FWidgetSet->CreateWindow(*Form);
     if (!FMainForm)
-        FMainForm = Form;
+        FMainForm = Form.get();
+    FForms.push_back(std::move(Form));
 }
 
 void TApplication::Run()
 {
-    if (FMainForm) {
-        FMainForm->show();
-        QApplication::exec();
-    }
+    if (FMainForm && FWidgetSet)
+        FWidgetSet->Run(*FMainForm);
     DestroyComponents();
 }
 
 void TApplication::HandleException(TObject* Sender, const Exception& E)
 {
-    if (OnException) {
+    if (OnException)
         OnException(Sender, E);
-        return;
-    }
-    // The box comes up from the message loop once the event that failed is done with, as
-    // the loop that caught it would show it: whoever sent the event, a screen reader
-    // pressing the button say, has its answer first instead of waiting on the box.
-    QMetaObject::invokeMethod(
-        qApp, [this, Shown = E] { ShowException(Shown); }, Qt::QueuedConnection);
+    else if (FWidgetSet)
+        FWidgetSet->QueueException(E);
+    else
+        ShowException(E);
 }
 
 void TApplication::ShowException(const Exception& E)
 {
-    QStringList Args = E.MessageArgs();
-    for (QString& Arg : Args)
-        Arg = Shortened(Arg);
-    QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString(),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    Box.setTextFormat(Qt::PlainText); // a typed "<b>" is text, not markup
-    const int Width = std::min(400, Box.screen()->availableGeometry().width() / 2);
-    Box.setText(Breakable(Format(E.MessageFormat(), Args) + u'.', Box.fontMetrics(), Width));
-    Box.exec();
+    if (FWidgetSet)
+        FWidgetSet->ShowErrorBox(ErrorBoxText(E));
+    else
+        std::fprintf(stderr, "%s\n", Utf8(ErrorBoxText(E)).c_str());
 }
 
 void TApplication::DestroyComponents()
 {
-    for (const QPointer<TForm>& Form : FForms)
-        delete Form.data();
-    FForms.clear();
+    // The main form last: it may be the owner the others' windows hang on.
+    while (!FForms.empty())
+        FForms.pop_back();
+    FMainForm = nullptr;
 }

@@ -1,32 +1,128 @@
 // SPDX-License-Identifier: MIT
-// The application object and the form base class.
+// The form base class, the application object, and the seam a back-end fills in.
 #pragma once
 
-#include "SysUtils.h"
+#include "Buttons.h"
+#include "FormDescription.h"
+#include "StdCtrls.h"
 
-#include <QPointer>
-#include <QWidget>
-
-#include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
-using TObject = QObject;
+class TForm;
 
-class TForm : public QWidget
+// What the form description may name of a form class: its control fields and its handlers,
+// a typed table of member pointers in place of run-time type information.
+struct TPublishedField
 {
-    Q_OBJECT
+    std::u16string_view Name;
+    bool (*Bind)(TForm& Form, TControl& Control); // false when the control is of another class
+};
 
+struct TPublishedMethod
+{
+    std::u16string_view Name;
+    void (*Invoke)(TForm& Form, TObject* Sender);
+};
+
+struct TPublishedSection
+{
+    std::span<const TPublishedField> Fields;
+    std::span<const TPublishedMethod> Methods;
+};
+
+template <class T> struct MemberOf;
+template <class C, class M> struct MemberOf<M C::*>
+{
+    using Class = C;
+    using Type = M;
+};
+
+template <auto Member> constexpr TPublishedField PublishedField(std::u16string_view Name)
+{
+    using Form = typename MemberOf<decltype(Member)>::Class;
+    using Control = std::remove_pointer_t<typename MemberOf<decltype(Member)>::Type>;
+    return {Name, [](TForm& F, TControl& C) {
+                auto* Typed = dynamic_cast<Control*>(&C);
+                static_cast<Form&>(F).*Member = Typed;
+                return Typed != nullptr;
+            }};
+}
+
+template <auto Handler> constexpr TPublishedMethod PublishedMethod(std::u16string_view Name)
+{
+    using Form = typename MemberOf<decltype(Handler)>::Class;
+    return {Name, [](TForm& F, TObject* Sender) { (static_cast<Form&>(F).*Handler)(Sender); }};
+}
+
+// Raised when a form description names what its class does not publish.
+class EComponentError : public Exception
+{
 public:
-    explicit TForm(QWidget* Parent = nullptr);
+    using Exception::Exception;
+};
 
-    // Applies what the form description holds beyond Qt's own properties (the frame, its
-    // place on the screen, colour, font height) and binds each OnClick to its handler.
-    void Loaded();
+class TForm : public TComponent
+{
+public:
+    TForm() = default;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+    ~TForm() override;
+
+    String Caption;
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+    TColor Color = TColor::clDefault;
+    String FontName;
+    int FontHeight = 0;
+
+    // In the order the description lists them; the form owns them.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
+    const std::vector<TControl*>& TabOrder() const { return FTabOrder; }
+    TControl* FindControl(std::u16string_view Name) const;
+
+    // Creates the controls the description lists, sets what it gives, binds each control to
+    // the published field of its name and each OnClick to the published handler it names.
+    void Load(const TFormDescription& Description, const TPublishedSection& Published);
+
+    TControlPeer* Peer() const { return FPeer; }
+    void SetPeer(TControlPeer* Peer) { FPeer = Peer; }
 
 private:
-    void BindClick(QObject* Control, const QByteArray& Handler);
-    void Dispatch(TObject* Sender, const QMetaObject* Declarer, int LocalIndex) noexcept;
+    std::vector<std::unique_ptr<TControl>> FControls;
+    std::vector<TControl*> FTabOrder;
+    TControlPeer* FPeer = nullptr; // the window; its text is the caption
 };
+
+// The back-end: builds native windows for loaded forms, runs the message loop and shows
+// error boxes. Without one the forms have no windows and run the same.
+class TWidgetSet
+{
+public:
+    virtual ~TWidgetSet() = default;
+    virtual void CreateWindow(TForm& Form) = 0;
+    virtual void DestroyWindow(TForm& Form) = 0;
+    // Shows the form and runs the message loop until it is closed.
+    virtual void Run(TForm& MainForm) = 0;
+    // Shows the error from the message loop, once the event that raised it is done with.
+    virtual void QueueException(const Exception& E) = 0;
+    // A modal box with the stop icon and one OK button, captioned with Title().
+    virtual void ShowErrorBox(const String& Text) = 0;
+    // The application's title: the program file's name.
+    virtual String Title() const = 0;
+};
+
+// An inserted text of up to 200 characters whole, of a longer one its first and last 100
+// with " … " between: a pasted megabyte would outgrow any screen. No surrogate pair is split.
+String Shortened(const String& Text);
+
+// The words of the error box for E: its message, long inserted texts shortened, and a full stop.
+String ErrorBoxText(const Exception& E);
 
 class TApplication
 {
@@ -40,11 +136,10 @@ public:
 
     template <class T> void CreateForm(T*& Reference)
     {
-        auto* Form = new T;
-        Form->setupUi(Form);
-        Form->Loaded();
-        Reference = Form;
-        Adopt(Form);
+        auto Form = std::make_unique<T>();
+        Form->Load(T::Description, T::Published);
+        Reference = Form.get();
+        Adopt(std::move(Form));
     }
 
     TForm* MainForm() const { return FMainForm; }
@@ -58,11 +153,15 @@ public:
     // Frees the forms the application owns; Run does it once the loop has ended.
     void DestroyComponents();
 
-private:
-    void Adopt(TForm* Form);
+    TWidgetSet* WidgetSet() const { return FWidgetSet; }
+    void SetWidgetSet(TWidgetSet* WidgetSet) { FWidgetSet = WidgetSet; }
 
-    std::vector<QPointer<TForm>> FForms;
-    QPointer<TForm> FMainForm;
+private:
+    void Adopt(std::unique_ptr<TForm> Form);
+
+    std::vector<std::unique_ptr<TForm>> FForms;
+    TForm* FMainForm = nullptr;
+    TWidgetSet* FWidgetSet = nullptr;
 };
 
 extern TApplication* const Application;

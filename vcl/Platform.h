@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
-// What the stand-in needs of the desktop beneath Qt.
+// The platform's start-up: each back-end defines it. It starts the toolkit, hands it
+// nothing of the command line but the program's name, and installs its widget set.
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include <memory>
 
-class QWidget;
+class TPlatform
+{
+public:
+    explicit TPlatform(const char* ProgramName);
+    TPlatform(const TPlatform&) = delete;
+    TPlatform& operator=(const TPlatform&) = delete;
+    ~TPlatform();
 
-// Qt asks X11 window managers for a resizable frame whatever the size limits; this asks
-// for a dialog frame that offers moving and closing only. Elsewhere it does nothing.
-void SetDialogFrameHints(QWidget* Window);
-
-// Reads an icon kept as XPM source. QImageReader would find the format too, but it loads
-// every image format plugin on the way, which costs start-up several milliseconds.
-QImage ReadXpmResource(const QString& Path);
-
-// A desktop session ends its programs with SIGTERM; this closes the windows instead, as
-// the user would, so that the program ends the way it always does, with exit code 0.
-void CloseWindowsOnTermination();
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};

@@ -2,30 +2,15 @@
 // Edit fields and labels.
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
+#include "Controls.h"
 
-class TEdit : public QLineEdit
+// No length limit and no filter: whatever is typed is the Calculate action's to judge.
+class TEdit : public TControl
+{};
+
+// One line, never resized: a text wider than the label is cut off.
+class TLabel : public TControl
 {
-    Q_OBJECT
-
 public:
-    explicit TEdit(QWidget* Parent = nullptr);
-
-protected:
-    void focusInEvent(QFocusEvent* Event) override;
-
-private:
-    bool FEntered = false;
-};
-
-class TLabel : public QLabel
-{
-    Q_OBJECT
-
-public:
-    explicit TLabel(QWidget* Parent = nullptr);
-
-    // As QLabel's, and tells screen readers that the name they read, the text, changed.
-    void setText(const QString& Text);
+    TAlignment Alignment = TAlignment::taLeftJustify;
 };

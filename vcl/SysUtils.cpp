@@ -1,51 +1,94 @@
 // SPDX-License-Identifier: MIT
 #include "SysUtils.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr std::uint64_t Int32Limit = std::uint64_t{1} << 31; // |most negative|
 
-bool isDecimalDigit(QChar C)
+bool isDecimalDigit(char16_t C)
 {
     return C >= u'0' && C <= u'9';
 }
 
-int hexDigitValue(QChar C)
+int hexDigitValue(char16_t C)
 {
     if (isDecimalDigit(C))
-        return C.unicode() - u'0';
+        return C - u'0';
     if (C >= u'a' && C <= u'f')
-        return C.unicode() - u'a' + 10;
+        return C - u'a' + 10;
     if (C >= u'A' && C <= u'F')
-        return C.unicode() - u'A' + 10;
+        return C - u'A' + 10;
     return -1;
+}
+
+bool isHighSurrogate(char16_t C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
 }
 
 } // namespace
 
-QString Format(const QString& Format, const QStringList& Args)
+String Format(std::u16string_view Format, const std::vector<String>& Args)
 {
-    QString Result;
-    qsizetype Next = 0;
-    qsizetype From = 0;
-    for (qsizetype At; Next < Args.size() && (At = Format.indexOf(u"%s", From)) >= 0; From = At + 2) {
-        Result += QStringView(Format).sliced(From, At - From);
+    String Result;
+    std::size_t Next = 0;
+    std::size_t From = 0;
+    for (std::size_t At; Next < Args.size() && (At = Format.find(u"%s", From)) != Format.npos; From = At + 2) {
+        Result += Format.substr(From, At - From);
         Result += Args[Next++];
     }
-    Result += QStringView(Format).sliced(From);
+    Result += Format.substr(From);
     return Result;
 }
 
-Exception::Exception(const QString& Message) : Exception(Message, {}) {}
+std::string Utf8(std::u16string_view Text)
+{
+    std::string Out;
+    Out.reserve(Text.size());
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        char32_t C = Text[I];
+        if (isHighSurrogate(Text[I]) && I + 1 < Text.size() && isLowSurrogate(Text[I + 1])) {
+            C = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
+            ++I;
+        } else if (isHighSurrogate(Text[I]) || isLowSurrogate(Text[I])) {
+            C = 0xFFFD;
+        }
+        if (C < 0x80) {
+            Out += static_cast<char>(C);
+        } else if (C < 0x800) {
+            Out += static_cast<char>(0xC0 | C >> 6);
+            Out += static_cast<char>(0x80 | (C & 0x3F));
+        } else if (C < 0x10000) {
+            Out += static_cast<char>(0xE0 | C >> 12);
+            Out += static_cast<char>(0x80 | (C >> 6 & 0x3F));
+            Out += static_cast<char>(0x80 | (C & 0x3F));
+        } else {
+            Out += static_cast<char>(0xF0 | C >> 18);
+            Out += static_cast<char>(0x80 | (C >> 12 & 0x3F));
+            Out += static_cast<char>(0x80 | (C >> 6 & 0x3F));
+            Out += static_cast<char>(0x80 | (C & 0x3F));
+        }
+    }
+    return Out;
+}
 
-Exception::Exception(const QString& Format, const QStringList& Args)
-    : FFormat(Format), FArgs(Args), FMessage(::Format(Format, Args)), FWhat(FMessage.toUtf8())
+Exception::Exception(const String& Message) : Exception(Message, {}) {}
+
+Exception::Exception(const String& Format, const std::vector<String>& Args)
+    : FFormat(Format), FArgs(Args), FMessage(::Format(Format, Args)), FWhat(Utf8(FMessage))
 {}
 
-bool TryStrToInt(const QString& S, std::int32_t& Value)
+bool TryStrToInt(std::u16string_view S, std::int32_t& Value)
 {
-    const QChar* P = S.constData();
-    const QChar* const End = P + S.size();
+    auto P = S.begin();
+    const auto End = S.end();
 
     while (P != End && *P == u' ')
         ++P;
@@ -90,7 +133,7 @@ bool TryStrToInt(const QString& S, std::int32_t& Value)
     for (; P != End; ++P) {
         if (!isDecimalDigit(*P))
             return false;
-        Magnitude = Magnitude * 10 + static_cast<std::uint64_t>(P->unicode() - u'0');
+        Magnitude = Magnitude * 10 + static_cast<std::uint64_t>(*P - u'0');
         if (Magnitude > Int32Limit)
             return false;
     }
@@ -101,20 +144,30 @@ bool TryStrToInt(const QString& S, std::int32_t& Value)
     return true;
 }
 
-std::int32_t StrToInt(const QString& S)
+std::int32_t StrToInt(std::u16string_view S)
 {
     std::int32_t Value = 0;
     if (!TryStrToInt(S, Value))
-        throw EConvertError(QStringLiteral("'%s' is not a valid integer value"), {S});
+        throw EConvertError(u"'%s' is not a valid integer value", {String(S)});
     return Value;
 }
 
-QString IntToStr(std::int32_t Value)
+String IntToStr(std::int32_t Value)
 {
-    return QString::number(Value);
+    return IntToStr(std::int64_t{Value});
 }
 
-QString IntToStr(std::int64_t Value)
+String IntToStr(std::int64_t Value)
 {
-    return QString::number(static_cast<qlonglong>(Value));
+    // The magnitude in unsigned arithmetic: negating the most negative value would overflow.
+    std::uint64_t Magnitude = Value < 0 ? 0u - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    char16_t Digits[21];
+    char16_t* P = std::end(Digits);
+    do {
+        *--P = static_cast<char16_t>(u'0' + Magnitude % 10);
+        Magnitude /= 10;
+    } while (Magnitude != 0);
+    if (Value < 0)
+        *--P = u'-';
+    return String(P, std::end(Digits));
 }

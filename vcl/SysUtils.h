@@ -1,36 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Run-time helpers: integer conversions and the exception classes.
+// Run-time helpers: text, integer conversions and the exception classes.
 #pragma once
-
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// UTF-16, as both Qt and the Windows API keep text; each back-end converts at its edge.
+using String = std::u16string;
 
 // Replaces each "%s" of Format, in order, with the next of Args; inserted texts are not
 // scanned again.
-QString Format(const QString& Format, const QStringList& Args);
+String Format(std::u16string_view Format, const std::vector<String>& Args);
+
+// UTF-8 for byte-oriented channels (what(), a terminal); a lone surrogate becomes U+FFFD.
+std::string Utf8(std::u16string_view Text);
 
 class Exception : public std::exception
 {
 public:
-    explicit Exception(const QString& Message);
+    explicit Exception(const String& Message);
     // The message is Format with Args in place; both are kept, so that a display can
     // shorten what was inserted without touching the fixed words.
-    Exception(const QString& Format, const QStringList& Args);
+    Exception(const String& Format, const std::vector<String>& Args);
 
-    QString Message() const { return FMessage; }
-    QString MessageFormat() const { return FFormat; }
-    QStringList MessageArgs() const { return FArgs; }
-    const char* what() const noexcept override { return FWhat.constData(); }
+    const String& Message() const { return FMessage; }
+    const String& MessageFormat() const { return FFormat; }
+    const std::vector<String>& MessageArgs() const { return FArgs; }
+    const char* what() const noexcept override { return FWhat.c_str(); }
 
 private:
-    QString FFormat;
-    QStringList FArgs;
-    QString FMessage;
-    QByteArray FWhat;
+    String FFormat;
+    std::vector<String> FArgs;
+    String FMessage;
+    std::string FWhat;
 };
 
 class EConvertError : public Exception
@@ -41,10 +46,10 @@ public:
 
 // Leading spaces, an optional sign, then decimal digits within the 32-bit range or a
 // hexadecimal pattern of up to eight significant digits after "$", "x", "X", "0x" or "0X".
-bool TryStrToInt(const QString& S, std::int32_t& Value);
+bool TryStrToInt(std::u16string_view S, std::int32_t& Value);
 
 // As TryStrToInt; raises EConvertError naming the whole text.
-std::int32_t StrToInt(const QString& S);
+std::int32_t StrToInt(std::u16string_view S);
 
-QString IntToStr(std::int32_t Value);
-QString IntToStr(std::int64_t Value);
+String IntToStr(std::int32_t Value);
+String IntToStr(std::int64_t Value);

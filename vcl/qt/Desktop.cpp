@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Platform.h"
+#include "Desktop.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The Qt widgets that stand behind the core's window and controls.
+#pragma once
+
+#include "Buttons.h"
+#include "Controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+QString ToQString(const String& Text);
+String FromQString(const QString& Text);
+
+class QtFormWindow : public QWidget, public TControlPeer
+{
+    Q_OBJECT
+
+public:
+    QtFormWindow();
+    String text() const override { return FromQString(windowTitle()); }
+    void setText(const String& Text) override { setWindowTitle(ToQString(Text)); }
+};
+
+class QtEdit : public QLineEdit, public TControlPeer
+{
+    Q_OBJECT
+
+public:
+    explicit QtEdit(QWidget* Parent);
+    String text() const override { return FromQString(QLineEdit::text()); }
+    void setText(const String& Text) override { QLineEdit::setText(ToQString(Text)); }
+
+protected:
+    void focusInEvent(QFocusEvent* Event) override;
+
+private:
+    bool FEntered = false;
+};
+
+class QtLabel : public QLabel, public TControlPeer
+{
+    Q_OBJECT
+
+public:
+    explicit QtLabel(QWidget* Parent);
+    String text() const override { return FromQString(QLabel::text()); }
+    // As QLabel's, and tells screen readers that the name they read, the text, changed.
+    void setText(const String& Text) override;
+};
+
+class QtSpeedButton : public QToolButton, public TControlPeer
+{
+    Q_OBJECT
+
+public:
+    QtSpeedButton(QWidget* Parent, TSpeedButton& Control);
+    String text() const override { return FromQString(QToolButton::text()); }
+    void setText(const String& Text) override { QToolButton::setText(ToQString(Text)); }
+};
