@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Platform.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ BENCHMARK(ZelbrinCalcTypical);
 
 void StrToIntTypical(benchmark::State& State)
 {
-    const QString Texts[] = {QStringLiteral("2820"), QStringLiteral("  -34"), QStringLiteral("$7FFFFFFF")};
+    const String Texts[] = {u"2820", u"  -34", u"$7FFFFFFF"};
     for (auto _ : State)
-        for (const QString& Text : Texts)
+        for (const String& Text : Texts)
             benchmark::DoNotOptimize(StrToInt(Text));
     State.SetItemsProcessed(State.iterations() * 3);
 }
@@ -38,7 +39,7 @@ BENCHMARK(StrToIntTypical);
 
 void StrToIntMillionDigitsRefused(benchmark::State& State)
 {
-    const QString Text(1000000, u'7');
+    const String Text(1000000, u'7');
     for (auto _ : State) {
         try {
             StrToInt(Text);
@@ -51,7 +52,7 @@ BENCHMARK(StrToIntMillionDigitsRefused);
 
 void StrToIntMillionSpacesAccepted(benchmark::State& State)
 {
-    const QString Text = QString(999999, u' ') + u'1';
+    const String Text = String(999999, u' ') + u'1';
     for (auto _ : State)
         benchmark::DoNotOptimize(StrToInt(Text));
 }
@@ -60,7 +61,7 @@ BENCHMARK(StrToIntMillionSpacesAccepted);
 // From the call to the error box on the screen, for a pasted text of a million characters.
 void ErrorBoxMillionCharacters(benchmark::State& State)
 {
-    const EConvertError Error(QStringLiteral("'%s' is not a valid integer value"), {QString(1000000, u'7')});
+    const EConvertError Error(u"'%s' is not a valid integer value", {String(1000000, u'7')});
     for (auto _ : State) {
         QTimer::singleShot(0, [] {
             if (QWidget* Box = QApplication::activeModalWidget())
@@ -76,7 +77,7 @@ BENCHMARK(ErrorBoxMillionCharacters)->Unit(benchmark::kMillisecond);
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Platform(argc, argv);
+    const TPlatform Platform(argv[0]);
     Application->Initialize();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

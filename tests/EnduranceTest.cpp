@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Ten thousand clicks in one process, good and bad texts in turn.
+#include "Platform.h"
+#include "QtControls.h"
+#include "QtWidgetSet.h"
 #include "Unit1.h"
 
 #include <QtTest>
@@ -24,17 +27,19 @@ private slots:
     {
         Application->Initialize();
         Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QWidget* Window = QtWidget(Form1);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        auto* Button = QtWidget(Form1->SpeedButton1);
 
         int Failures = 0;
         QString Message;
         Application->OnException = [&](TObject*, const Exception& E) {
             ++Failures;
-            Message = E.Message();
+            Message = ToQString(E.Message());
         };
-        Form1->Edit2->setText(QStringLiteral("2"));
-        Form1->Edit3->setText(QStringLiteral("1"));
+        Form1->Edit2->setText(u"2");
+        Form1->Edit3->setText(u"1");
 
         constexpr int Clicks = 10000;
         constexpr int WarmUp = 1000;
@@ -45,15 +50,15 @@ private slots:
                 WarmResident = residentBytes();
             const bool Good = I % 2 == 0;
             const QString Amount = QString::number(I) + (Good ? QString() : QStringLiteral(" "));
-            Form1->Edit1->setText(Amount);
-            QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
+            Form1->Edit1->setText(FromQString(Amount));
+            QTest::mouseClick(Button, Qt::LeftButton);
             QCoreApplication::processEvents();
             if (Good) {
                 Line = QStringLiteral("%1 Cry, %2 S.Ore").arg(I / 17).arg(15 * (I / 17));
             } else {
                 QCOMPARE(Message, QStringLiteral("'%1' is not a valid integer value").arg(Amount));
             }
-            QCOMPARE(Form1->Label1->text(), Line);
+            QCOMPARE(ToQString(Form1->Label1->text()), Line);
             QCOMPARE(Failures, (I + 1) / 2);
         }
 
@@ -68,5 +73,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnduranceTest)
+int main(int argc, char* argv[])
+{
+    const TPlatform Platform(argv[0]);
+    EnduranceTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "EnduranceTest.moc"

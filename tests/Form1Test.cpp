@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Drives the real window on the offscreen platform with mouse and key events.
+#include "Platform.h"
+#include "QtControls.h"
+#include "QtWidgetSet.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -24,7 +27,14 @@ class Form1Test : public QObject
     };
     QList<Failure> Failures;
 
-    static void type(TEdit* Edit, const QString& Text)
+    static QWidget* window() { return QtWidget(Form1); }
+    static QLineEdit* edit1() { return QtWidget<QLineEdit>(Form1->Edit1); }
+    static QLineEdit* edit2() { return QtWidget<QLineEdit>(Form1->Edit2); }
+    static QLineEdit* edit3() { return QtWidget<QLineEdit>(Form1->Edit3); }
+    static QLabel* label1() { return QtWidget<QLabel>(Form1->Label1); }
+    static QToolButton* button() { return QtWidget<QToolButton>(Form1->SpeedButton1); }
+
+    static void type(QLineEdit* Edit, const QString& Text)
     {
         QTest::mouseClick(Edit, Qt::LeftButton);
         QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
@@ -37,24 +47,34 @@ class Form1Test : public QObject
 
     static void fill(const QString& Amount, const QString& Cry, const QString& Ore)
     {
-        type(Form1->Edit1, Amount);
-        type(Form1->Edit2, Cry);
-        type(Form1->Edit3, Ore);
+        type(edit1(), Amount);
+        type(edit2(), Cry);
+        type(edit3(), Ore);
     }
 
     static void clickCalculate(Qt::MouseButton Button = Qt::LeftButton)
     {
-        QTest::mouseClick(Form1->SpeedButton1, Button);
+        QTest::mouseClick(button(), Button);
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
 
-    // A table row of texts, kept on one line so that it reads as a row.
-    static void row(const char* Name, const QStringList& Columns)
+    // The rows of a case table shared with the Windows tests: a name, then texts, a tab apart.
+    static void loadTable(const char* File, std::initializer_list<const char*> Columns)
     {
-        QTestData& Row = QTest::newRow(Name);
-        for (const QString& Column : Columns)
-            Row << Column;
+        for (const char* Column : Columns) // QTest keeps the pointer: string literals only
+            QTest::addColumn<QString>(Column);
+        QFile Table(QStringLiteral(BRYWEN_CASES_DIR "/") + QLatin1String(File));
+        QVERIFY(Table.open(QIODevice::ReadOnly | QIODevice::Text));
+        for (const QString& Line : QString::fromUtf8(Table.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (Line.startsWith(u'#'))
+                continue;
+            const QStringList Cells = Line.split(u'\t');
+            QCOMPARE(Cells.size(), qsizetype(Columns.size()) + 1);
+            QTestData& Row = QTest::newRow(Cells[0].toUtf8().constData());
+            for (const QString& Cell : Cells.mid(1))
+                Row << Cell;
+        }
     }
 
     // Glyphs at another offset may differ in antialiasing; a shifted text differs everywhere.
@@ -110,17 +130,16 @@ class Form1Test : public QObject
     }
 
 private slots:
-    void initTestCase() { Application->Initialize(); }
-
     void init()
     {
         Failures.clear();
         Application->OnException = [this](TObject* Sender, const Exception& E) {
-            Failures.append({Sender, E.Message(), dynamic_cast<const EConvertError*>(&E) != nullptr});
+            Failures.append(
+                {Sender, ToQString(E.Message()), dynamic_cast<const EConvertError*>(&E) != nullptr});
         };
         Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
     }
 
     void cleanup()
@@ -131,18 +150,18 @@ private slots:
 
     void startsWithTheInitialTexts()
     {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Брывен"));
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("0"));
-        QCOMPARE(Form1->Edit2->text(), QStringLiteral("2820"));
-        QCOMPARE(Form1->Edit3->text(), QStringLiteral("275"));
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
-        QCOMPARE(Form1->SpeedButton1->text(), QStringLiteral("Calculate"));
-        for (TEdit* Edit : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Брывен"));
+        QCOMPARE(edit1()->text(), QStringLiteral("0"));
+        QCOMPARE(edit2()->text(), QStringLiteral("2820"));
+        QCOMPARE(edit3()->text(), QStringLiteral("275"));
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(button()->text(), QStringLiteral("Calculate"));
+        for (QLineEdit* Edit : {edit1(), edit2(), edit3()}) {
             QVERIFY(Edit->placeholderText().isEmpty());
             QVERIFY(Edit->toolTip().isEmpty());
             QVERIFY(!Edit->validator());
         }
-        QCOMPARE(Form1, Application->MainForm());
+        QCOMPARE(static_cast<TForm*>(Form1), Application->MainForm());
     }
 
     void laysOutTheControls_data()
@@ -160,54 +179,37 @@ private slots:
     {
         QFETCH(QString, Name);
         QFETCH(QRect, Geometry);
-        auto* Control = Form1->findChild<QWidget*>(Name);
+        auto* Control = window()->findChild<QWidget*>(Name);
         QVERIFY(Control);
         QCOMPARE(Control->geometry(), Geometry);
-        QCOMPARE(Control->font(), Form1->font());
+        QCOMPARE(Control->font(), window()->font());
     }
 
     void isAFixedDialogAtItsPlace()
     {
-        QCOMPARE(Form1->size(), QSize(135, 100));
-        QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(257, 202));
-        QCOMPARE(Form1->minimumSize(), QSize(135, 100));
-        QCOMPARE(Form1->maximumSize(), QSize(135, 100));
-        const Qt::WindowFlags Flags = Form1->windowFlags();
+        QCOMPARE(window()->size(), QSize(135, 100));
+        QCOMPARE(window()->frameGeometry().topLeft(), QPoint(257, 202));
+        QCOMPARE(window()->minimumSize(), QSize(135, 100));
+        QCOMPARE(window()->maximumSize(), QSize(135, 100));
+        const Qt::WindowFlags Flags = window()->windowFlags();
         QCOMPARE(Flags & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(Flags.testFlag(Qt::WindowTitleHint));
         QVERIFY(Flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(Flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!Flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!Flags.testFlag(Qt::WindowMaximizeButtonHint));
-        Form1->resize(300, 200);
-        QCOMPARE(Form1->size(), QSize(135, 100));
-        QCOMPARE(Form1->palette().color(QPalette::Window), Form1->palette().color(QPalette::Button));
+        window()->resize(300, 200);
+        QCOMPARE(window()->size(), QSize(135, 100));
+        QCOMPARE(window()->palette().color(QPalette::Window), window()->palette().color(QPalette::Button));
     }
 
     void usesTheDialogFontAtElevenPixels()
     {
-        QCOMPARE(Form1->font().pixelSize(), 11);
-        QCOMPARE(QFontInfo(Form1->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(window()->font().pixelSize(), 11);
+        QCOMPARE(QFontInfo(window()->font()).family(), QStringLiteral("Liberation Sans"));
     }
 
-    void calculates_data()
-    {
-        QTest::addColumn<QString>("Amount");
-        QTest::addColumn<QString>("Cry");
-        QTest::addColumn<QString>("Ore");
-        QTest::addColumn<QString>("Line");
-        row("initial texts", {QString(), QString(), QString(), "0 Cry, 0 S.Ore"});
-        row("34", {"34", "2", "1", "2 Cry, 30 S.Ore"});
-        row("leading spaces", {"   34", "2", "1", "2 Cry, 30 S.Ore"});
-        row("plus sign", {"+34", "2", "1", "2 Cry, 30 S.Ore"});
-        row("hex $", {"$22", "2", "1", "2 Cry, 30 S.Ore"});
-        row("hex x", {"x22", "2", "1", "2 Cry, 30 S.Ore"});
-        row("hex 0x", {"0x22", "2", "1", "2 Cry, 30 S.Ore"});
-        row("100", {"100", "2", "1", "5 Cry, 75 S.Ore"});
-        row("most negative", {"-2147483648", "2", "1", "0 Cry, 0 S.Ore"});
-        row("negative cost", {"50", "-5", "2", "2 Cry, 30 S.Ore"});
-        row("64-bit ore", {"2147483647", "-14", "1", "2147483647 Cry, 32212254705 S.Ore"});
-    }
+    void calculates_data() { loadTable("Calculate.tsv", {"Amount", "Cry", "Ore", "Line"}); }
 
     void calculates()
     {
@@ -215,32 +217,15 @@ private slots:
         QFETCH(QString, Cry);
         QFETCH(QString, Ore);
         QFETCH(QString, Line);
-        if (!Amount.isNull())
-            fill(Amount, Cry, Ore);
+        fill(Amount, Cry, Ore);
         clickCalculate();
-        QCOMPARE(Form1->Label1->text(), Line);
+        QCOMPARE(label1()->text(), Line);
         QVERIFY(Failures.isEmpty());
     }
 
-    void namesTheFirstBadField_data()
-    {
-        QTest::addColumn<QString>("Amount");
-        QTest::addColumn<QString>("Cry");
-        QTest::addColumn<QString>("Ore");
-        QTest::addColumn<QString>("Message");
-        row("trailing space", {"34 ", "2", "1", "'34 ' is not a valid integer value"});
-        row("empty", {"", "2", "1", "'' is not a valid integer value"});
-        row("fraction", {"3.5", "2", "1", "'3.5' is not a valid integer value"});
-        row("group separator", {"1,000", "2", "1", "'1,000' is not a valid integer value"});
-        row("above range", {"2147483648", "2", "1", "'2147483648' is not a valid integer value"});
-        row("bad cry", {"34", "2 ", "1", "'2 ' is not a valid integer value"});
-        row("bad ore", {"34", "2", "1x", "'1x' is not a valid integer value"});
-        row("cry before amount", {"bad1", "bad2", "1", "'bad2' is not a valid integer value"});
-        row("ore before amount", {"bad1", "2", "bad3", "'bad3' is not a valid integer value"});
-        row("cry before ore", {"bad1", "bad2", "bad3", "'bad2' is not a valid integer value"});
-    }
+    void refusesAndKeepsTheLine_data() { loadTable("Refused.tsv", {"Amount", "Cry", "Ore", "Message"}); }
 
-    void namesTheFirstBadField()
+    void refusesAndKeepsTheLine()
     {
         QFETCH(QString, Amount);
         QFETCH(QString, Cry);
@@ -248,37 +233,15 @@ private slots:
         QFETCH(QString, Message);
         fill("100", "2", "1");
         clickCalculate();
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("5 Cry, 75 S.Ore"));
+        QCOMPARE(label1()->text(), QStringLiteral("5 Cry, 75 S.Ore"));
 
         fill(Amount, Cry, Ore);
         clickCalculate();
         QCOMPARE(Failures.size(), 1);
         QCOMPARE(Failures[0].Message, Message);
-        QVERIFY(Failures[0].Converting);
-        QCOMPARE(Failures[0].Sender, Form1->SpeedButton1);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("5 Cry, 75 S.Ore"));
-    }
-
-    void refusesABatchCostOfZeroOrBelow_data()
-    {
-        QTest::addColumn<QString>("Cry");
-        QTest::addColumn<QString>("Ore");
-        QTest::addColumn<QString>("Message");
-        row("zero", {"0", "0", "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0"});
-        row("negative", {"-16", "1", "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not -1"});
-    }
-
-    void refusesABatchCostOfZeroOrBelow()
-    {
-        QFETCH(QString, Cry);
-        QFETCH(QString, Ore);
-        QFETCH(QString, Message);
-        fill("100", Cry, Ore);
-        clickCalculate();
-        QCOMPARE(Failures.size(), 1);
-        QCOMPARE(Failures[0].Message, Message);
-        QVERIFY(!Failures[0].Converting);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
+        QCOMPARE(Failures[0].Converting, Message.endsWith(u"is not a valid integer value"));
+        QCOMPARE(Failures[0].Sender, static_cast<TObject*>(Form1->SpeedButton1));
+        QCOMPARE(label1()->text(), QStringLiteral("5 Cry, 75 S.Ore"));
     }
 
     void worksOnAfterAFailure()
@@ -286,27 +249,27 @@ private slots:
         fill("34 ", "2", "1");
         clickCalculate();
         QCOMPARE(Failures.size(), 1);
-        type(Form1->Edit1, "34");
+        type(edit1(), "34");
         clickCalculate();
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("2 Cry, 30 S.Ore"));
+        QCOMPARE(label1()->text(), QStringLiteral("2 Cry, 30 S.Ore"));
         QCOMPARE(Failures.size(), 1);
     }
 
     void showsTheErrorBox()
     {
-        type(Form1->Edit1, "<b>34</b>");
+        type(edit1(), "<b>34</b>");
         const Box Seen = clickIntoErrorBox();
         QCOMPARE(Seen.Text, QStringLiteral("'<b>34</b>' is not a valid integer value."));
         QCOMPARE(Seen.Title, QGuiApplication::applicationDisplayName());
         QCOMPARE(Seen.Icon, QMessageBox::Critical);
         QCOMPARE(Seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(Seen.Format, Qt::PlainText);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
-        QVERIFY(Form1->isVisible());
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QVERIFY(window()->isVisible());
 
-        type(Form1->Edit1, "0");
+        type(edit1(), "0");
         clickCalculate();
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("0 Cry, 0 S.Ore"));
+        QCOMPARE(label1()->text(), QStringLiteral("0 Cry, 0 S.Ore"));
     }
 
     void errorBoxShortensOnlyLongTexts_data()
@@ -332,26 +295,26 @@ private slots:
         QFETCH(QString, Typed);
         QFETCH(QString, Shown);
         QGuiApplication::clipboard()->setText(Typed);
-        QTest::mouseClick(Form1->Edit2, Qt::LeftButton);
-        QTest::keyClick(Form1->Edit2, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Form1->Edit2, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Form1->Edit2->text(), Typed);
+        QTest::mouseClick(edit2(), Qt::LeftButton);
+        QTest::keyClick(edit2(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit2(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit2()->text(), Typed);
 
         const Box Seen = clickIntoErrorBox();
         QCOMPARE(QString(Seen.Text).remove(u'\n'),
                  u'\'' + Shown + QStringLiteral("' is not a valid integer value."));
         QVERIFY(Seen.RunsFit);
-        const QRect Screen = Form1->screen()->availableGeometry();
+        const QRect Screen = window()->screen()->availableGeometry();
         QVERIFY2(Screen.contains(Seen.Frame), qPrintable(QStringLiteral("box at %1,%2 %3 x %4")
                                                              .arg(Seen.Frame.x())
                                                              .arg(Seen.Frame.y())
                                                              .arg(Seen.Frame.width())
                                                              .arg(Seen.Frame.height())));
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
 
         // The exception itself still carries the whole text.
         Application->OnException = [this](TObject* Sender, const Exception& E) {
-            Failures.append({Sender, E.Message(), true});
+            Failures.append({Sender, ToQString(E.Message()), true});
         };
         clickCalculate();
         QCOMPARE(Failures.size(), 1);
@@ -363,24 +326,24 @@ private slots:
         const auto Name = [](QWidget* Control) {
             return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
         };
-        QCOMPARE(Name(Form1->Edit1), QStringLiteral("Amount"));
-        QCOMPARE(Name(Form1->Edit2), QStringLiteral("Cost of one Cry"));
-        QCOMPARE(Name(Form1->Edit3), QStringLiteral("Cost of one S.Ore"));
-        QCOMPARE(Name(Form1->SpeedButton1), QStringLiteral("Calculate"));
-        QCOMPARE(Name(Form1->Label1), QStringLiteral("Result"));
+        QCOMPARE(Name(edit1()), QStringLiteral("Amount"));
+        QCOMPARE(Name(edit2()), QStringLiteral("Cost of one Cry"));
+        QCOMPARE(Name(edit3()), QStringLiteral("Cost of one S.Ore"));
+        QCOMPARE(Name(button()), QStringLiteral("Calculate"));
+        QCOMPARE(Name(label1()), QStringLiteral("Result"));
         clickCalculate();
-        QCOMPARE(Name(Form1->Label1), QStringLiteral("0 Cry, 0 S.Ore"));
+        QCOMPARE(Name(label1()), QStringLiteral("0 Cry, 0 S.Ore"));
 
-        type(Form1->Edit1, "x");
+        type(edit1(), "x");
         QCOMPARE(clickIntoErrorBox().Role, QAccessible::AlertMessage);
     }
 
     void buttonFiresOnlyOnALeftClickReleasedOverIt()
     {
-        TSpeedButton* Button = Form1->SpeedButton1;
+        QToolButton* Button = button();
         clickCalculate(Qt::RightButton);
         clickCalculate(Qt::MiddleButton);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
 
         const QPoint Outside(Button->width() + 20, Button->height() / 2);
         QTest::mousePress(Button, Qt::LeftButton);
@@ -388,23 +351,23 @@ private slots:
         QTest::mouseMove(Button, Outside);
         QVERIFY(!Button->isDown());
         QTest::mouseRelease(Button, Qt::LeftButton, {}, Outside);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
 
         QTest::mousePress(Button, Qt::LeftButton);
         QTest::mouseRelease(Button, Qt::LeftButton);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("0 Cry, 0 S.Ore"));
+        QCOMPARE(label1()->text(), QStringLiteral("0 Cry, 0 S.Ore"));
         QVERIFY(!Button->autoRaise());
         QVERIFY(Button->shortcut().isEmpty());
     }
 
     void buttonTakesNoFocus()
     {
-        QTest::mouseClick(Form1->Edit2, Qt::LeftButton);
-        QCOMPARE(focused(), Form1->Edit2);
+        QTest::mouseClick(edit2(), Qt::LeftButton);
+        QCOMPARE(focused(), edit2());
         clickCalculate();
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("0 Cry, 0 S.Ore"));
-        QCOMPARE(focused(), Form1->Edit2);
-        QCOMPARE(Form1->SpeedButton1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(label1()->text(), QStringLiteral("0 Cry, 0 S.Ore"));
+        QCOMPARE(focused(), edit2());
+        QCOMPARE(button()->focusPolicy(), Qt::NoFocus);
     }
 
     void keysCalculateNothing_data()
@@ -419,21 +382,21 @@ private slots:
     void keysCalculateNothing()
     {
         QFETCH(int, Key);
-        for (TEdit* Edit : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+        for (QLineEdit* Edit : {edit1(), edit2(), edit3()}) {
             QTest::mouseClick(Edit, Qt::LeftButton);
             QTest::keyClick(Edit, Qt::Key(Key));
         }
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Result"));
-        QVERIFY(Form1->isVisible());
+        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QVERIFY(window()->isVisible());
         QVERIFY(Failures.isEmpty());
     }
 
     void focusStartsInTheAmountWithItsTextSelected()
     {
-        QCOMPARE(focused(), Form1->Edit1);
-        QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("0"));
-        QTest::keyClicks(Form1->Edit1, "5");
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(focused(), edit1());
+        QCOMPARE(edit1()->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(edit1(), "5");
+        QCOMPARE(edit1()->text(), QStringLiteral("5"));
     }
 
     void tabWalksTheFieldsSelectingEach()
@@ -441,13 +404,13 @@ private slots:
         const struct
         {
             Qt::Key Key;
-            TEdit* Next;
+            QLineEdit* Next;
             const char* Selected;
         } Steps[] = {
-            {Qt::Key_Tab, Form1->Edit2, "2820"},
-            {Qt::Key_Tab, Form1->Edit3, "275"},
-            {Qt::Key_Tab, Form1->Edit1, "0"},
-            {Qt::Key_Backtab, Form1->Edit3, "275"},
+            {Qt::Key_Tab, edit2(), "2820"},
+            {Qt::Key_Tab, edit3(), "275"},
+            {Qt::Key_Tab, edit1(), "0"},
+            {Qt::Key_Backtab, edit3(), "275"},
         };
         for (const auto& Step : Steps) {
             QTest::keyClick(focused(), Step.Key);
@@ -458,7 +421,7 @@ private slots:
 
     void mouseClickPlacesTheCaret()
     {
-        TEdit* Edit = Form1->Edit2;
+        QLineEdit* Edit = edit2();
         QTest::mouseClick(Edit, Qt::LeftButton, {}, QPoint(Edit->width() - 4, Edit->height() / 2));
         QCOMPARE(focused(), Edit);
         QVERIFY(!Edit->hasSelectedText());
@@ -472,10 +435,10 @@ private slots:
     {
         const QString Long(100000, u'7');
         QGuiApplication::clipboard()->setText(Long);
-        QTest::mouseClick(Form1->Edit1, Qt::LeftButton);
-        QTest::keyClick(Form1->Edit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Form1->Edit1->text(), Long);
+        QTest::mouseClick(edit1(), Qt::LeftButton);
+        QTest::keyClick(edit1(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit1(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit1()->text(), Long);
         clickCalculate();
         QCOMPARE(Failures.size(), 1);
         QCOMPARE(Failures[0].Message, QStringLiteral("'%1' is not a valid integer value").arg(Long));
@@ -486,26 +449,32 @@ private slots:
         fill("2147483647", "1", "0");
         clickCalculate();
         const QString Line = QStringLiteral("2147483647 Cry, 32212254705 S.Ore");
-        QCOMPARE(Form1->Label1->text(), Line);
-        QCOMPARE(Form1->Label1->size(), QSize(121, 13));
-        QCOMPARE(Form1->size(), QSize(135, 100));
+        QCOMPARE(label1()->text(), Line);
+        QCOMPARE(label1()->size(), QSize(121, 13));
+        QCOMPARE(window()->size(), QSize(135, 100));
 
         // The same line centred in a label wide enough for all of it, seen through the middle.
         QWidget Wide;
-        Wide.setPalette(Form1->palette());
-        Wide.setFont(Form1->font());
-        TLabel Full(&Wide);
-        Full.setAlignment(Form1->Label1->alignment());
+        Wide.setPalette(window()->palette());
+        Wide.setFont(window()->font());
+        QLabel Full(&Wide);
+        Full.setTextFormat(Qt::PlainText);
+        Full.setAlignment(label1()->alignment());
         Full.setText(Line);
         Full.setGeometry(0, 0, 401, 13);
         Wide.resize(401, 13);
         QVERIFY(Full.fontMetrics().horizontalAdvance(Line) > 121);
         const QImage Middle = Wide.grab(QRect(140, 0, 121, 13)).toImage();
-        const QImage Shown = Form1->grab(Form1->Label1->geometry()).toImage();
+        const QImage Shown = window()->grab(label1()->geometry()).toImage();
         QCOMPARE(Shown.size(), Middle.size());
         QVERIFY2(meanDifference(Shown, Middle) < 2.0, "the label does not show the middle of the line");
     }
 };
 
-QTEST_MAIN(Form1Test)
+int main(int argc, char* argv[])
+{
+    const TPlatform Platform(argv[0]);
+    Form1Test Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "Form1Test.moc"

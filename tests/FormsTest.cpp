@@ -120,8 +120,8 @@ public:
     void SpeedButton1Click(TObject*) {}
 };
 
-std::optional<String> LoadError(std::u16string_view Class, std::u16string_view Name, std::u16string_view OnClick,
-                                std::u16string_view TabStop = {})
+std::optional<String> LoadError(std::u16string_view Class, std::u16string_view Name,
+                                std::u16string_view OnClick, std::u16string_view TabStop = {})
 {
     static constexpr TPublishedField Fields[] = {PublishedField<&TSmallForm::SpeedButton1>(u"SpeedButton1")};
     static constexpr TPublishedMethod Methods[] = {
@@ -130,9 +130,19 @@ std::optional<String> LoadError(std::u16string_view Class, std::u16string_view N
     const TControlDescription Controls[] = {
         {Classes[0], Name, 0, 0, 10, 10, u"", u"", TAlignment::taLeftJustify, OnClick}};
     const std::u16string_view Stops[] = {TabStop};
-    const TFormDescription Description = {
-        u"SmallForm", u"", 0, 0, 10, 10, TBorderStyle::bsDialog, TColor::clBtnFace, u"", 0, Controls,
-        TabStop.empty() ? std::span<const std::u16string_view>() : std::span<const std::u16string_view>(Stops)};
+    const TFormDescription Description = {u"SmallForm",
+                                          u"",
+                                          0,
+                                          0,
+                                          10,
+                                          10,
+                                          TBorderStyle::bsDialog,
+                                          TColor::clBtnFace,
+                                          u"",
+                                          0,
+                                          Controls,
+                                          TabStop.empty() ? std::span<const std::u16string_view>()
+                                                          : std::span<const std::u16string_view>(Stops)};
     try {
         TSmallForm Form;
         Form.Load(Description, {Fields, Methods});
@@ -175,7 +185,8 @@ TEST(ErrorBox, ShortensOnlyLongInsertedTexts)
         EXPECT_EQ(Shortened(Case.Typed), Case.Shown);
         const EConvertError E(u"'%s' is not a valid integer value", {Case.Typed});
         EXPECT_EQ(ErrorBoxText(E), u'\'' + Case.Shown + u"' is not a valid integer value.");
-        EXPECT_EQ(E.Message(), u'\'' + Case.Typed + u"' is not a valid integer value"); // whole in the exception
+        EXPECT_EQ(E.Message(),
+                  u'\'' + Case.Typed + u"' is not a valid integer value"); // whole in the exception
     }
     // The fixed words are never shortened, only what was put into them.
     const String Long(300, u'w');

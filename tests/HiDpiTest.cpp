@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window at the device pixel ratio the environment sets (QT_SCALE_FACTOR): run at 1
 // and at 2, the same checks must hold.
+#include "Platform.h"
+#include "QtWidgetSet.h"
 #include "Unit1.h"
 
 #include <QtTest>
@@ -10,6 +12,7 @@ class HiDpiTest : public QObject
     Q_OBJECT
 
     qreal Ratio = 1;
+    QWidget* Window = nullptr;
 
 private slots:
     void initTestCase()
@@ -17,18 +20,18 @@ private slots:
         Ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
         Application->Initialize();
         Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QCOMPARE(Form1->devicePixelRatio(), Ratio);
+        Window = QtWidget(Form1);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window));
+        QCOMPARE(Window->devicePixelRatio(), Ratio);
     }
 
     void cleanupTestCase() { Application->DestroyComponents(); }
 
     void everyControlScalesInProportion()
     {
-        const QPixmap Window = Form1->grab();
-        QCOMPARE(Window.size(), QSize(135, 100) * Ratio);
-        for (QWidget* Control : Form1->findChildren<QWidget*>()) {
+        QCOMPARE(Window->grab().size(), QSize(135, 100) * Ratio);
+        for (QWidget* Control : Window->findChildren<QWidget*>()) {
             const QPixmap Shot = Control->grab();
             QCOMPARE(Shot.size(), Control->geometry().size() * Ratio);
         }
@@ -39,17 +42,18 @@ private slots:
         const struct
         {
             QWidget* Control;
-            QString Text;
+            String Text;
             int Room; // what frame and margins leave of the width
         } Cases[] = {
-            {Form1->SpeedButton1, Form1->SpeedButton1->text(), 8},
-            {Form1->Label1, Form1->Label1->text(), 0},
-            {Form1->Edit1, Form1->Edit1->text(), 8},
-            {Form1->Edit2, Form1->Edit2->text(), 8},
-            {Form1->Edit3, Form1->Edit3->text(), 8},
+            {QtWidget(Form1->SpeedButton1), Form1->SpeedButton1->text(), 8},
+            {QtWidget(Form1->Label1), Form1->Label1->text(), 0},
+            {QtWidget(Form1->Edit1), Form1->Edit1->text(), 8},
+            {QtWidget(Form1->Edit2), Form1->Edit2->text(), 8},
+            {QtWidget(Form1->Edit3), Form1->Edit3->text(), 8},
         };
         for (const auto& Case : Cases) {
-            const int Width = Case.Control->fontMetrics().horizontalAdvance(Case.Text);
+            const int Width =
+                Case.Control->fontMetrics().horizontalAdvance(QString::fromStdU16String(Case.Text));
             QVERIFY2(Width <= Case.Control->width() - Case.Room, qPrintable(Case.Control->objectName()));
             QVERIFY(Case.Control->fontMetrics().height() <= Case.Control->height());
         }
@@ -61,7 +65,7 @@ private slots:
     {
         if (Ratio < 2)
             QSKIP("only at a ratio of 2 or more");
-        const QImage Shot = Form1->Label1->grab().toImage();
+        const QImage Shot = QtWidget(Form1->Label1)->grab().toImage();
         bool Sharp = false;
         for (int Y = 0; Y + 1 < Shot.height() && !Sharp; Y += 2)
             for (int X = 0; X + 1 < Shot.width() && !Sharp; X += 2) {
@@ -73,5 +77,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(HiDpiTest)
+int main(int argc, char* argv[])
+{
+    const TPlatform Platform(argv[0]);
+    HiDpiTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "HiDpiTest.moc"

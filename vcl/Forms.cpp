@@ -46,8 +46,8 @@ TForm::~TForm()
 
 TControl* TForm::FindControl(std::u16string_view Name) const
 {
-    const auto Found =
-        std::ranges::find_if(FControls, [Name](const std::unique_ptr<TControl>& C) { return C->Name == Name; });
+    const auto Found = std::ranges::find_if(
+        FControls, [Name](const std::unique_ptr<TControl>& C) { return C->Name == Name; });
     return Found == FControls.end() ? nullptr : Found->get();
 }
 
@@ -91,7 +91,8 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
             auto* Button = dynamic_cast<TSpeedButton*>(Control.get());
             const auto Method = std::ranges::find(Published.Methods, Item.OnClick, &TPublishedMethod::Name);
             if (!Button || Method == Published.Methods.end())
-                Fail(u"no published handler %s for the OnClick of %s", {String(Item.OnClick), String(Item.Name)});
+                Fail(u"no published handler %s for the OnClick of %s",
+                     {String(Item.OnClick), String(Item.Name)});
             Button->OnClick = [this, Invoke = Method->Invoke](TObject* Sender) { Invoke(*this, Sender); };
         }
         FControls.push_back(std::move(Control));

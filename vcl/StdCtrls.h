@@ -6,7 +6,8 @@
 
 // No length limit and no filter: whatever is typed is the Calculate action's to judge.
 class TEdit : public TControl
-{};
+{
+};
 
 // One line, never resized: a text wider than the label is cut off.
 class TLabel : public TControl

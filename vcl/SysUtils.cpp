@@ -40,7 +40,8 @@ String Format(std::u16string_view Format, const std::vector<String>& Args)
     String Result;
     std::size_t Next = 0;
     std::size_t From = 0;
-    for (std::size_t At; Next < Args.size() && (At = Format.find(u"%s", From)) != Format.npos; From = At + 2) {
+    for (std::size_t At; Next < Args.size() && (At = Format.find(u"%s", From)) != Format.npos;
+         From = At + 2) {
         Result += Format.substr(From, At - From);
         Result += Args[Next++];
     }
@@ -160,7 +161,8 @@ String IntToStr(std::int32_t Value)
 String IntToStr(std::int64_t Value)
 {
     // The magnitude in unsigned arithmetic: negating the most negative value would overflow.
-    std::uint64_t Magnitude = Value < 0 ? 0u - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    std::uint64_t Magnitude =
+        Value < 0 ? 0u - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
     char16_t Digits[21];
     char16_t* P = std::end(Digits);
     do {

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The whole Calculate action on an unshown form: three texts in, the result line or the
+// The whole Calculate action on a form without a window: three texts in, the result line or the
 // exact message out.
 #include "Reference.h"
 #include "Unit1.h"
-
-#include <QApplication>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -44,21 +42,16 @@ Outcome ReferenceAction(const std::string& Amount, const std::string& Cry, const
     return {false, std::to_string(Count) + " Cry, " + std::to_string(15 * Count) + " S.Ore"};
 }
 
-QString Decode(const std::string& Bytes, bool AsLatin1)
+String Decode(const std::string& Bytes, bool AsLatin1)
 {
-    const auto Length = static_cast<qsizetype>(Bytes.size());
-    return AsLatin1 ? QString::fromLatin1(Bytes.data(), Length) : QString::fromUtf8(Bytes.data(), Length);
+    const auto* Data = reinterpret_cast<const std::uint8_t*>(Bytes.data());
+    return AsLatin1 ? FromLatin1(Data, Bytes.size()) : FromUtf16(Data, Bytes.size());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = 1;
-    static char Name[] = "CalculateFuzzer";
-    static char* Argv[] = {Name, nullptr};
-    static QApplication Platform(Argc, Argv);
     Application->Initialize();
     Application->CreateForm(Form1);
     return 0;
@@ -68,30 +61,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     FuzzedDataProvider Provider(Data, Size);
     const bool AsLatin1 = Provider.ConsumeBool();
-    const QString Amount = Decode(Provider.ConsumeRandomLengthString(64), AsLatin1);
-    const QString Cry = Decode(Provider.ConsumeRandomLengthString(64), AsLatin1);
-    const QString Ore = Decode(Provider.ConsumeRemainingBytesAsString(), AsLatin1);
+    const String Amount = Decode(Provider.ConsumeRandomLengthString(64), AsLatin1);
+    const String Cry = Decode(Provider.ConsumeRandomLengthString(64), AsLatin1);
+    const String Ore = Decode(Provider.ConsumeRemainingBytesAsString(), AsLatin1);
 
     Form1->Edit1->setText(Amount);
     Form1->Edit2->setText(Cry);
     Form1->Edit3->setText(Ore);
-    const QString Before = QStringLiteral("unchanged");
+    const String Before = u"unchanged";
     Form1->Label1->setText(Before);
 
-    const Outcome Expected = ReferenceAction(Amount.toStdString(), Cry.toStdString(), Ore.toStdString());
+    const Outcome Expected = ReferenceAction(Utf8(Amount), Utf8(Cry), Utf8(Ore));
     try {
         Form1->SpeedButton1Click(Form1->SpeedButton1);
         if (Expected.Raises)
-            Fail("no exception", Form1->Label1->text().toStdString(), Expected.Text);
-        if (Form1->Label1->text().toStdString() != Expected.Text)
-            Fail("wrong line", Form1->Label1->text().toStdString(), Expected.Text);
+            Fail("no exception", Utf8(Form1->Label1->text()), Expected.Text);
+        if (Utf8(Form1->Label1->text()) != Expected.Text)
+            Fail("wrong line", Utf8(Form1->Label1->text()), Expected.Text);
     } catch (const Exception& E) {
         if (!Expected.Raises)
-            Fail("unexpected exception", E.Message().toStdString(), Expected.Text);
-        if (E.Message().toStdString() != Expected.Text)
-            Fail("wrong message", E.Message().toStdString(), Expected.Text);
+            Fail("unexpected exception", Utf8(E.Message()), Expected.Text);
+        if (Utf8(E.Message()) != Expected.Text)
+            Fail("wrong message", Utf8(E.Message()), Expected.Text);
         if (Form1->Label1->text() != Before)
-            Fail("label changed on failure", Form1->Label1->text().toStdString(), Before.toStdString());
+            Fail("label changed on failure", Utf8(Form1->Label1->text()), Utf8(Before));
     }
     return 0;
 }

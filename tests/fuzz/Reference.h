@@ -39,6 +39,21 @@ inline std::optional<std::int32_t> ReferenceStrToInt(const std::string& Utf8)
     return static_cast<std::int32_t>(Negative ? 0u - Pattern : Pattern);
 }
 
+// The fuzzer's bytes as text two ways: one character a byte, and UTF-16 code units in
+// pairs of bytes, lone surrogates and all.
+inline std::u16string FromLatin1(const std::uint8_t* Data, std::size_t Size)
+{
+    return std::u16string(Data, Data + Size);
+}
+
+inline std::u16string FromUtf16(const std::uint8_t* Data, std::size_t Size)
+{
+    std::u16string Text;
+    for (std::size_t I = 0; I + 1 < Size; I += 2)
+        Text += static_cast<char16_t>(Data[I] | Data[I + 1] << 8);
+    return Text;
+}
+
 inline std::string ReferenceConvertMessage(const std::string& Utf8)
 {
     return "'" + Utf8 + "' is not a valid integer value";

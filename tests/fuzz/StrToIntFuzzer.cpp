@@ -7,16 +7,16 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* What, const QString& Text)
+[[noreturn]] void Fail(const char* What, const String& Text)
 {
-    std::fprintf(stderr, "%s for '%s'\n", What, Text.toUtf8().constData());
+    std::fprintf(stderr, "%s for '%s'\n", What, Utf8(Text).c_str());
     std::abort();
 }
 
-void Check(const QString& Text)
+void Check(const String& Text)
 {
-    const std::string Utf8 = Text.toStdString();
-    const std::optional<std::int32_t> Expected = ReferenceStrToInt(Utf8);
+    const std::string Utf8Text = Utf8(Text);
+    const std::optional<std::int32_t> Expected = ReferenceStrToInt(Utf8Text);
     try {
         const std::int32_t Value = StrToInt(Text);
         if (!Expected)
@@ -26,7 +26,7 @@ void Check(const QString& Text)
     } catch (const EConvertError& E) {
         if (Expected)
             Fail("refused a text of the grammar", Text);
-        if (E.Message().toStdString() != ReferenceConvertMessage(Utf8))
+        if (Utf8(E.Message()) != ReferenceConvertMessage(Utf8Text))
             Fail("wrong message", Text);
     }
 }
@@ -35,9 +35,7 @@ void Check(const QString& Text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
-    const auto* Bytes = reinterpret_cast<const char*>(Data);
-    const auto Length = static_cast<qsizetype>(Size);
-    Check(QString::fromUtf8(Bytes, Length));
-    Check(QString::fromLatin1(Bytes, Length));
+    Check(FromLatin1(Data, Size));
+    Check(FromUtf16(Data, Size));
     return 0;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "Platform.h"
 #include "Desktop.h"
+#include "Platform.h"
 #include "QtWidgetSet.h"
 
 #include <QApplication>
