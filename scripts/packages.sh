@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What building, running and testing need, by Debian 12 package name.
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation)
+# The Windows program: cross-built with mingw-w64; its build tools need the Qt above.
+windows_packages=(g++-mingw-w64-x86-64-posix)
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
-    dbus at-spi2-core python3-pyatspi clang-format)
+    dbus at-spi2-core python3-pyatspi clang-format
+    wine64)

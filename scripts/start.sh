@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}"
 
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$root/build/release"
+cd "$root"
+cmake --preset release
+cmake --build --preset release
 exec "$root/build/release/app/brywen"

@@ -23,7 +23,11 @@ check() { # name, then the command that must succeed
 start_xvfb
 start_openbox
 
-"$brywen" 2>"$work/brywen.log" &
+# The command line is not the program's: Qt's own options must change nothing, and the
+# style sheet they name is never read.
+printf '* { background: #ff0000; }\n' >"$work/red.qss"
+"$brywen" -qwindowtitle Wrong -qwindowgeometry 300x300+10+10 -stylesheet "$work/red.qss" -reverse \
+    2>"$work/brywen.log" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Брывен$' | head -n 1)
 wait_until 50 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
@@ -49,6 +53,8 @@ check "window manager offers no resize" bash -c "! grep -q _NET_WM_ACTION_RESIZE
 check "window manager offers no maximise" bash -c "! grep -q _NET_WM_ACTION_MAXIMIZE <<<'$allowed'"
 
 check "title" test "$(prop _NET_WM_NAME)" = '"Брывен"'
+corner=$(import -window "$window" -crop 1x1+2+2 +repage txt:- | tail -n 1)
+check "no style sheet from the command line ($corner)" bash -c "! grep -qi '#FF0000' <<<'$corner'"
 check "32 x 32 icon" sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
 
 # A real pointer click on "Calculate" changes what the result line shows.
