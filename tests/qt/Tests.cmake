@@ -29,3 +29,8 @@ set(app ${PROJECT_SOURCE_DIR}/app/${BRYWEN_APP_ID})
 add_test(NAME DesktopEntryTest COMMAND desktop-file-validate ${app}.desktop)
 add_test(NAME AppStreamTest COMMAND appstreamcli validate --no-net ${app}.metainfo.xml)
 add_test(NAME InstallTest COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/InstallTest.sh ${PROJECT_BINARY_DIR} ${BRYWEN_APP_ID})
+
+# The form compiler refuses what it would otherwise drop without a word.
+add_test(NAME FormCompilerRefusesTheUnknown
+         COMMAND bash -c "out=$(\"$0\" \"$1\" Unit1.h Unknown.ui.cpp 2>&1) && exit 1; echo \"$out\"; grep -q 'Edit1: property maxLength is not understood' <<<\"$out\""
+                 $<TARGET_FILE:FormCompiler> ${CMAKE_CURRENT_SOURCE_DIR}/forms/Unknown.ui)
