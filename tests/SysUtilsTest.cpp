@@ -141,4 +141,15 @@ TEST(IntToStr, WritesPlainDecimal)
     EXPECT_EQ(IntToStr(std::numeric_limits<std::int64_t>::min()), u"-9223372036854775808");
 }
 
+TEST(Utf8, EncodesEveryCodePointAndMarksLoneSurrogates)
+{
+    EXPECT_EQ(Utf8(u"34 $x"), "34 $x");
+    EXPECT_EQ(Utf8(u"Брывен"), "\xD0\x91\xD1\x80\xD1\x8B\xD0\xB2\xD0\xB5\xD0\xBD");
+    EXPECT_EQ(Utf8(u"\u20AC"), "\xE2\x82\xAC");
+    EXPECT_EQ(Utf8(u"😀"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8(std::u16string{u'a', char16_t(0xD83D)}), "a\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8(std::u16string{char16_t(0xDE00), u'b'}), "\xEF\xBF\xBD"
+                                                            "b");
+}
+
 } // namespace
