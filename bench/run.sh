@@ -8,8 +8,7 @@ bash "$root/scripts/setup.sh" "${build_packages[@]}" libbenchmark-dev libxcb-dam
 runs=${RUNS:-21}
 
 build=$root/build/bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRYWEN_BENCH=ON >/dev/null
-cmake --build "$build" >/dev/null
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
 
 echo "In process (Google Benchmark, offscreen platform):"
 QT_LOGGING_RULES='*.warning=false' "$build/bench/MicroBench" --benchmark_min_time=0.5 2>/dev/null |
