@@ -33,9 +33,17 @@ void TWin32Control::setText(const String& Text)
 
 void TWin32Control::Detach()
 {
-    String Last = text();
+    // The control lets go of the peer whatever happens: the peer does not outlive its window.
+    String Last;
+    try {
+        Last = text();
+    } catch (...) {
+    }
     FControl.SetPeer(nullptr);
-    FControl.setText(Last);
+    try {
+        FControl.setText(Last);
+    } catch (...) {
+    }
 }
 
 TWin32Edit::TWin32Edit(TEdit& Control, HWND Handle, const bool& RestoringFocus)
