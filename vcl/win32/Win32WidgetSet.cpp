@@ -314,9 +314,11 @@ void TWin32Form::Detach()
 LRESULT CALLBACK TWin32Form::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept
 {
     if (Message == WM_NCCREATE) {
-        auto* Self = static_cast<TWin32Form*>(reinterpret_cast<const CREATESTRUCTW*>(L)->lpCreateParams);
-        Self->FHandle = Window;
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+        if (auto* Self =
+                static_cast<TWin32Form*>(reinterpret_cast<const CREATESTRUCTW*>(L)->lpCreateParams)) {
+            Self->FHandle = Window;
+            SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+        }
     }
     auto* Self = reinterpret_cast<TWin32Form*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
     if (!Self)
