@@ -17,6 +17,7 @@ ctest --preset test
 
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/PackageTest.sh build/test
+bash tests/package/ReproducibleTest.sh
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
 cmake --preset windows

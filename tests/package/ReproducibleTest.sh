@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the release twice, from two copies of the sources that differ in path, file times
+# and umask, and compares the program and the Debian package byte for byte.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# What a reproducible build is given: the time of the commit it builds.
+SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+
+copy_sources() { # destination: the tracked and the new files, as they stand in the tree
+    mkdir -p "$1"
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+        xargs -0 cp --parents -t "$1")
+}
+build() { # sources, build folder, umask of the build
+    # cpack under 022, as dpkg-buildpackage does: its ar headers take their modes from it.
+    (umask "$3" && cmake -S "$1" --preset release -B "$2" >"$2.log" 2>&1 &&
+        cmake --build "$2" -j2 >>"$2.log" 2>&1 && cd "$2" && umask 0022 && cpack -G DEB >>"$2.log" 2>&1) ||
+        { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
+}
+
+copy_sources "$work/a/src"
+copy_sources "$work/b/other/sources"
+find "$work/b" -exec touch -h -d '2001-02-03 04:05:06' {} +
+build "$work/a/src" "$work/a/build" 0022
+build "$work/b/other/sources" "$work/b/out" 0002
+
+failed=0
+same() { # what, first file, second file
+    if cmp -s "$2" "$3"; then
+        echo "same bytes: $1"
+    else
+        echo "FAIL: $1 differs ($(cmp -l "$2" "$3" 2>/dev/null | wc -l) bytes, sizes $(stat -c %s "$2" "$3" | tr '\n' ' '))"
+        failed=1
+    fi
+}
+same "brywen" "$work/a/build/app/brywen" "$work/b/out/app/brywen"
+deb_a=$(ls "$work"/a/build/brywen_*.deb)
+deb_b=$(ls "$work"/b/out/brywen_*.deb)
+same "$(basename "$deb_a")" "$deb_a" "$deb_b"
+if [ "$failed" -ne 0 ]; then
+    # Say where: the listing (modes, owners, times, sizes), the control files, the contents.
+    diff <(ar tv "$deb_a") <(ar tv "$deb_b") || true
+    diff <(dpkg-deb -c "$deb_a") <(dpkg-deb -c "$deb_b") || true
+    for deb in "$deb_a" "$deb_b"; do
+        dpkg-deb -R "$deb" "${deb%.deb}.tree"
+    done
+    diff -r "${deb_a%.deb}.tree" "${deb_b%.deb}.tree" || true
+    exit 1
+fi
+echo "two release builds gave the same program and package"
