@@ -1,1 +1,17 @@
-# Filled in by the Windows tests.
+# The Windows program under Wine, through tests/wine/run.sh: the core's tables above, what the
+# program file imports, and the program used through its window.
+add_executable(Driver wine/Driver.cpp)
+add_library(DriverHook SHARED wine/DriverHook.cpp)
+# The driver loads the hook by this name, and the program's process loads it too: no lib
+# prefix, and no DLL of the compiler's beside it.
+set_target_properties(DriverHook PROPERTIES PREFIX "")
+target_link_libraries(DriverHook PRIVATE gdi32)
+target_link_options(DriverHook PRIVATE -static)
+add_dependencies(Driver DriverHook)
+
+add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/ImportTest.sh $<TARGET_FILE:brywen>)
+
+add_test(NAME GuiTest
+    COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/wine/GuiTest.py ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.sh
+            $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_SOURCE_DIR}/cases)
+set_tests_properties(GuiTest PROPERTIES TIMEOUT 600)

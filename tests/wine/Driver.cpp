@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: MIT
+// The Windows side of the GUI test: reads one command a line on standard input and answers
+// one line on standard output, "ok ..." or "error ...". Texts travel as UTF-8 with \\, \t,
+// \n, \r and \xHH escapes, so that spaces, tabs and any letter survive the line protocol.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// How long a command waits for what it looks for, and for the program to answer a message:
+// the calculation may keep the program busy for a while.
+constexpr DWORD Patience = 30000;
+
+HWND Form = nullptr;
+DWORD AppProcess = 0;
+DWORD AppThread = 0;
+
+std::string Utf8(std::wstring_view Text)
+{
+    if (Text.empty())
+        return {};
+    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string Result(static_cast<size_t>(Size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(), Size, nullptr,
+                        nullptr);
+    return Result;
+}
+
+std::wstring Utf16(std::string_view Text)
+{
+    if (Text.empty())
+        return {};
+    const int Size = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+    std::wstring Result(static_cast<size_t>(Size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(), Size);
+    return Result;
+}
+
+std::string Escape(std::wstring_view Text)
+{
+    std::string Result;
+    for (const char C : Utf8(Text)) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (C == '\\')
+            Result += "\\\\";
+        else if (C == '\t')
+            Result += "\\t";
+        else if (C == '\n')
+            Result += "\\n";
+        else if (C == '\r')
+            Result += "\\r";
+        else if (Byte < 0x20 || Byte == 0x7f) {
+            char Hex[5];
+            std::snprintf(Hex, sizeof Hex, "\\x%02x", Byte);
+            Result += Hex;
+        } else
+            Result += C;
+    }
+    return Result;
+}
+
+std::wstring Unescape(std::string_view Text)
+{
+    std::string Bytes;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] != '\\' || I + 1 == Text.size()) {
+            Bytes += Text[I];
+            continue;
+        }
+        const char Next = Text[++I];
+        if (Next == 't')
+            Bytes += '\t';
+        else if (Next == 'n')
+            Bytes += '\n';
+        else if (Next == 'r')
+            Bytes += '\r';
+        else if (Next == 'x' && I + 2 < Text.size()) {
+            Bytes += static_cast<char>(std::stoi(std::string(Text.substr(I + 1, 2)), nullptr, 16));
+            I += 2;
+        } else
+            Bytes += Next;
+    }
+    return Utf16(Bytes);
+}
+
+template <class Predicate> bool WaitFor(Predicate Done)
+{
+    const ULONGLONG End = GetTickCount64() + Patience;
+    for (;;) {
+        if (Done())
+            return true;
+        if (GetTickCount64() >= End)
+            return false;
+        Sleep(20);
+    }
+}
+
+// Every message to the program's windows goes with a time limit, so that a hung program fails
+// the command instead of the whole test.
+bool Send(HWND Window, UINT Message, WPARAM W, LPARAM L, DWORD_PTR* Result = nullptr)
+{
+    DWORD_PTR Ignored = 0;
+    return SendMessageTimeoutW(Window, Message, W, L, SMTO_NORMAL, Patience, Result ? Result : &Ignored) != 0;
+}
+
+std::wstring TextOf(HWND Window)
+{
+    DWORD_PTR Length = 0;
+    if (!Send(Window, WM_GETTEXTLENGTH, 0, 0, &Length))
+        return {};
+    std::wstring Text(Length + 1, L'\0');
+    DWORD_PTR Copied = 0;
+    Send(Window, WM_GETTEXT, Text.size(), reinterpret_cast<LPARAM>(Text.data()), &Copied);
+    Text.resize(Copied);
+    return Text;
+}
+
+std::wstring ClassOf(HWND Window)
+{
+    wchar_t Name[64] = {};
+    GetClassNameW(Window, Name, 64);
+    return Name;
+}
+
+std::string Rect(const RECT& R)
+{
+    return std::to_string(R.left) + ',' + std::to_string(R.top) + ',' + std::to_string(R.right) + ',' +
+           std::to_string(R.bottom);
+}
+
+// The program's visible message box, if there is one.
+HWND FindBox()
+{
+    struct Search
+    {
+        HWND Found;
+    } State{nullptr};
+    EnumWindows(
+        [](HWND Window, LPARAM Param) -> BOOL {
+            DWORD Process = 0;
+            GetWindowThreadProcessId(Window, &Process);
+            if (Process != AppProcess || !IsWindowVisible(Window) || ClassOf(Window) != L"#32770")
+                return TRUE;
+            reinterpret_cast<Search*>(Param)->Found = Window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&State));
+    return State.Found;
+}
+
+int CountBoxes()
+{
+    int Count = 0;
+    EnumWindows(
+        [](HWND Window, LPARAM Param) -> BOOL {
+            DWORD Process = 0;
+            GetWindowThreadProcessId(Window, &Process);
+            if (Process == AppProcess && IsWindowVisible(Window) && ClassOf(Window) == L"#32770")
+                ++*reinterpret_cast<int*>(Param);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Count));
+    return Count;
+}
+
+std::vector<HWND> Children(HWND Parent)
+{
+    std::vector<HWND> Result;
+    EnumChildWindows(
+        Parent,
+        [](HWND Window, LPARAM Param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Result));
+    return Result;
+}
+
+HWND OkButton(HWND Box)
+{
+    for (HWND Child : Children(Box))
+        if (ClassOf(Child) == L"Button" && GetDlgCtrlID(Child) == IDOK)
+            return Child;
+    return nullptr;
+}
+
+// A box's caption, texts, buttons and icon, as tab-separated key=value fields.
+std::string DescribeBox(HWND Box)
+{
+    std::string Result = "caption=" + Escape(TextOf(Box));
+    bool Icon = false;
+    for (HWND Child : Children(Box)) {
+        const std::wstring Class = ClassOf(Child);
+        RECT R{};
+        GetWindowRect(Child, &R);
+        if (Class == L"Static" && (GetWindowLongW(Child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            DWORD_PTR Handle = 0;
+            Icon = Icon || (Send(Child, STM_GETICON, 0, 0, &Handle) && Handle != 0);
+        } else if (Class == L"Static")
+            Result += "\ttext=" + Escape(TextOf(Child));
+        else if (Class == L"Button")
+            Result += "\tbutton=" + Escape(TextOf(Child)) + "\tbuttonrect=" + Rect(R);
+    }
+    RECT Frame{}, Work{};
+    GetWindowRect(Box, &Frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+    Result += std::string("\ticon=") + (Icon ? "1" : "0") + "\trect=" + Rect(Frame) + "\twork=" + Rect(Work);
+    return Result;
+}
+
+// What only the program's own process can read (its system menu, its icons): a hook in
+// DriverHook.dll runs there on a registered message and writes into shared memory.
+std::string AskInside(WPARAM Query)
+{
+    wchar_t Path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, Path, MAX_PATH);
+    std::wstring Dll = Path;
+    Dll.resize(Dll.find_last_of(L'\\') + 1);
+    Dll += L"DriverHook.dll";
+    HMODULE Module = LoadLibraryW(Dll.c_str());
+    if (!Module)
+        return "error no DriverHook.dll";
+    const auto Proc =
+        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(Module, "CallWndProc")));
+    const std::wstring Name = L"Local\\brywen-driver-" + std::to_wstring(GetCurrentProcessId());
+    constexpr DWORD Size = 4096;
+    HANDLE Mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, Size, Name.c_str());
+    auto* View = static_cast<char*>(MapViewOfFile(Mapping, FILE_MAP_ALL_ACCESS, 0, 0, Size));
+    std::string Answer = "error the hook did not answer";
+    HHOOK Hook = Proc && View ? SetWindowsHookExW(WH_CALLWNDPROC, Proc, Module, AppThread) : nullptr;
+    if (Hook) {
+        View[0] = '\0';
+        if (Send(Form, RegisterWindowMessageW(L"brywen-driver-query"), Query, GetCurrentProcessId()) &&
+            View[0])
+            Answer = std::string("ok ") + std::string(View, strnlen(View, Size));
+        UnhookWindowsHookEx(Hook);
+    }
+    if (View)
+        UnmapViewOfFile(View);
+    if (Mapping)
+        CloseHandle(Mapping);
+    return Answer;
+}
+
+// The icon sizes in the group icon resource MAINICON of a program file.
+std::string ResourceIcons(const std::wstring& File)
+{
+    HMODULE Module =
+        LoadLibraryExW(File.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!Module)
+        return "error cannot open " + Utf8(File);
+    std::string Answer = "error no MAINICON";
+    HRSRC Found = FindResourceW(Module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    HGLOBAL Loaded = Found ? LoadResource(Module, Found) : nullptr;
+    const auto* Bytes = Loaded ? static_cast<const unsigned char*>(LockResource(Loaded)) : nullptr;
+    if (Bytes && SizeofResource(Module, Found) >= 6) {
+        const unsigned Count = Bytes[4] | Bytes[5] << 8;
+        Answer = "ok";
+        // Each directory entry is 14 bytes: width, height, colours, reserved, then words.
+        for (unsigned I = 0; I < Count && 6 + 14 * (I + 1) <= SizeofResource(Module, Found); ++I) {
+            const unsigned Width = Bytes[6 + 14 * I];
+            Answer += ' ' + std::to_string(Width ? Width : 256);
+        }
+    }
+    FreeLibrary(Module);
+    return Answer;
+}
+
+HWND Control(const std::string& Id)
+{
+    return Id == "0" ? Form : GetDlgItem(Form, std::stoi(Id));
+}
+
+std::string Run(const std::string& Command, const std::string& Argument)
+{
+    if (Command == "find") {
+        Form = nullptr;
+        const bool Found = WaitFor([] {
+            HWND Window = FindWindowW(L"TForm1", nullptr);
+            if (!Window || !IsWindowVisible(Window))
+                return false;
+            Form = Window;
+            return true;
+        });
+        if (!Found)
+            return "error no visible TForm1 window";
+        AppThread = GetWindowThreadProcessId(Form, &AppProcess);
+        return "ok " + std::to_string(AppProcess) + ' ' + Escape(TextOf(Form));
+    }
+    if (!Form)
+        return "error no window: find first";
+    if (Command == "alive")
+        return IsWindow(Form) ? "ok 1" : "ok 0";
+    if (Command == "gone")
+        return WaitFor([] { return !IsWindow(Form); }) ? "ok" : "error the window is still there";
+    if (Command == "close")
+        return PostMessageW(Form, WM_CLOSE, 0, 0) ? "ok" : "error WM_CLOSE not posted";
+    if (Command == "client") {
+        RECT R{};
+        POINT Origin{0, 0};
+        GetClientRect(Form, &R);
+        ClientToScreen(Form, &Origin);
+        return "ok " + std::to_string(R.right) + ' ' + std::to_string(R.bottom) + ' ' +
+               std::to_string(Origin.x) + ' ' + std::to_string(Origin.y);
+    }
+    if (Command == "style") {
+        char Line[40];
+        std::snprintf(Line, sizeof Line, "ok %08lx %08lx",
+                      static_cast<unsigned long>(GetWindowLongW(Form, GWL_STYLE)),
+                      static_cast<unsigned long>(GetWindowLongW(Form, GWL_EXSTYLE)));
+        return Line;
+    }
+    if (Command == "focus") {
+        GUITHREADINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (!GetGUIThreadInfo(AppThread, &Info))
+            return "error GetGUIThreadInfo failed";
+        if (!Info.hwndFocus)
+            return "ok none";
+        if (Info.hwndFocus == Form)
+            return "ok form";
+        if (GetParent(Info.hwndFocus) == Form)
+            return "ok " + std::to_string(GetDlgCtrlID(Info.hwndFocus));
+        return "ok other " + Escape(ClassOf(Info.hwndFocus));
+    }
+    if (Command == "sysmenu")
+        return AskInside(1);
+    if (Command == "icons")
+        return AskInside(2);
+    if (Command == "resicons")
+        return ResourceIcons(Unescape(Argument));
+    if (Command == "boxes")
+        return "ok " + std::to_string(CountBoxes());
+    if (Command == "box") {
+        HWND Box = nullptr;
+        if (!WaitFor([&Box] { return (Box = FindBox()) != nullptr; }))
+            return "error no message box";
+        // The box is shown before its texts settle; they are final once its OK button exists.
+        WaitFor([Box] { return OkButton(Box) != nullptr; });
+        return "ok " + DescribeBox(Box);
+    }
+    if (Command == "boxok") {
+        HWND Box = FindBox();
+        HWND Ok = Box ? OkButton(Box) : nullptr;
+        if (!Ok)
+            return "error no OK button";
+        PostMessageW(Ok, BM_CLICK, 0, 0);
+        return WaitFor([Box] { return !IsWindow(Box); }) ? "ok" : "error the box stayed";
+    }
+    if (Command == "boxgone") {
+        return WaitFor([] { return FindBox() == nullptr; }) ? "ok" : "error the box stayed";
+    }
+
+    // The rest name a control by its ID (0: the form itself).
+    const size_t Space = Argument.find(' ');
+    HWND Target = Argument.empty() ? nullptr : Control(Argument.substr(0, Space));
+    if (!Target)
+        return "error no control " + Argument.substr(0, Space);
+    if (Command == "text")
+        return "ok " + Escape(TextOf(Target));
+    if (Command == "settext") {
+        const std::wstring Text =
+            Space == std::string::npos ? std::wstring() : Unescape(Argument.substr(Space + 1));
+        DWORD_PTR Done = 0;
+        return Send(Target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()), &Done) && Done
+                   ? "ok"
+                   : "error WM_SETTEXT failed";
+    }
+    if (Command == "rect") {
+        RECT R{};
+        GetWindowRect(Target, &R);
+        return "ok " + std::to_string(R.left) + ' ' + std::to_string(R.top) + ' ' + std::to_string(R.right) +
+               ' ' + std::to_string(R.bottom);
+    }
+    if (Command == "selection") {
+        // The packed answer, not pointers: those would point into this process.
+        DWORD_PTR Packed = 0;
+        if (!Send(Target, EM_GETSEL, 0, 0, &Packed))
+            return "error EM_GETSEL failed";
+        return "ok " + std::to_string(LOWORD(Packed)) + ' ' + std::to_string(HIWORD(Packed));
+    }
+    return "error unknown command " + Command;
+}
+
+} // namespace
+
+int main()
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::string Line;
+    while (std::getline(std::cin, Line)) {
+        if (!Line.empty() && Line.back() == '\r')
+            Line.pop_back();
+        const size_t Space = Line.find(' ');
+        const std::string Command = Line.substr(0, Space);
+        if (Command == "quit")
+            break;
+        std::string Answer;
+        try {
+            Answer = Run(Command, Space == std::string::npos ? std::string() : Line.substr(Space + 1));
+        } catch (const std::exception& Error) {
+            Answer = std::string("error ") + Error.what();
+        }
+        Answer += '\n';
+        std::fwrite(Answer.data(), 1, Answer.size(), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
