@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""brywen.exe under Wine, used as a person would: real pointer clicks and key presses through
+xdotool, and Driver.exe to read what the screen shows (texts, places, focus, the error box) and
+to put texts into the fields. Needs the prefix and the display that tests/wine/run.sh sets up.
+
+usage: GuiTest.py WINE_SH BRYWEN_EXE DRIVER_EXE CASES_DIR
+"""
+import os
+import select
+import subprocess
+import sys
+import time
+
+WINE, BRYWEN, DRIVER, CASES = sys.argv[1:5]
+LABEL, BUTTON, EDIT1, EDIT2, EDIT3 = 100, 101, 102, 103, 104
+# Left, top, width, height in the client area at 96 dpi.
+LAYOUT = {
+    LABEL: (8, 56, 121, 13),
+    BUTTON: (8, 34, 121, 17),
+    EDIT1: (8, 8, 121, 21),
+    EDIT2: (8, 72, 57, 21),
+    EDIT3: (72, 72, 57, 21),
+}
+WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
+WS_CAPTION, WS_SYSMENU = 0xC00000, 0x80000
+SC_MOVE, SC_CLOSE = 0xF010, 0xF060
+SC_ABOUTWINE = 0xF141  # Wine's own item, in every window's system menu
+PATIENCE = 30.0  # seconds to wait for something that must happen
+
+passed = 0
+failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL: {name}" + (f": {detail}" if detail else ""), flush=True)
+    return ok
+
+
+def escape(text):
+    out = []
+    for c in text:
+        if c == "\\":
+            out.append("\\\\")
+        elif c == "\t":
+            out.append("\\t")
+        elif c == "\n":
+            out.append("\\n")
+        elif c == "\r":
+            out.append("\\r")
+        elif ord(c) < 0x20 or ord(c) == 0x7F:
+            out.append(f"\\x{ord(c):02x}")
+        else:
+            out.append(c)
+    return "".join(out)
+
+
+def unescape(text):
+    out = bytearray()
+    data = text.encode()
+    i = 0
+    while i < len(data):
+        b = data[i]
+        if b == ord("\\") and i + 1 < len(data):
+            n = chr(data[i + 1])
+            i += 2
+            if n == "x":
+                out.append(int(data[i : i + 2], 16))
+                i += 2
+            else:
+                out += {"t": b"\t", "n": b"\n", "r": b"\r"}.get(n, n.encode())
+        else:
+            out.append(b)
+            i += 1
+    return out.decode()
+
+
+def wait_until(condition, timeout=PATIENCE):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(0.05)
+
+
+class DriverError(Exception):
+    pass
+
+
+class Driver:
+    """Driver.exe under Wine: one command a line, one answer a line."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["bash", WINE, DRIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+        self.buffer = b""
+
+    def ask(self, command, timeout=2 * PATIENCE + 10):
+        self.process.stdin.write(command.encode() + b"\n")
+        end = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                raise DriverError(f"no answer to {command[:40]!r}")
+            chunk = os.read(self.process.stdout.fileno(), 65536)
+            if not chunk:
+                raise DriverError(f"the driver ended on {command[:40]!r}")
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        answer = line.decode()
+        if not answer.startswith("ok"):
+            raise DriverError(f"{command[:40]!r}: {answer}")
+        return answer[3:]
+
+    def numbers(self, command):
+        return [int(v) for v in self.ask(command).split()]
+
+    def text(self, control):
+        return unescape(self.ask(f"text {control}"))
+
+    def set_text(self, control, text):
+        self.ask(f"settext {control} {escape(text)}")
+
+    def box(self):
+        fields = {}
+        for field in self.ask("box").split("\t"):
+            key, _, value = field.partition("=")
+            fields.setdefault(key, []).append(unescape(value))
+        return fields
+
+    def center(self, control):
+        left, top, right, bottom = self.numbers(f"rect {control}")
+        return (left + right) // 2, (top + bottom) // 2
+
+    def quit(self):
+        try:
+            self.process.stdin.write(b"quit\n")
+            self.process.stdin.close()
+            self.process.wait(timeout=10)
+        except (OSError, subprocess.TimeoutExpired):
+            self.process.kill()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", x, y, "click", button)
+
+
+def key(*names):
+    xdotool("key", *names)
+
+
+def grab(rect):
+    """The pixels of a screen rectangle (left, top, right, bottom), as the X server shows them."""
+    left, top, right, bottom = rect
+    crop = f"{right - left}x{bottom - top}+{left}+{top}"
+    return subprocess.run(["import", "-window", "root", "-crop", crop, "rgb:-"], capture_output=True).stdout
+
+
+def read_cases(name):
+    rows = []
+    with open(os.path.join(CASES, name), encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                rows.append(line.split("\t"))
+    return rows
+
+
+def set_dpi(dpi):
+    subprocess.run(
+        ["bash", WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+        check=True,
+        capture_output=True,
+    )
+
+
+class App:
+    """One run of brywen.exe, with its form found by the driver."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        self.process = subprocess.Popen(["bash", WINE, BRYWEN], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pid, _, caption = driver.ask("find").partition(" ")
+        self.caption = unescape(caption)
+
+    def close(self):
+        """WM_CLOSE, then the exit code (None if the process did not end)."""
+        self.driver.ask("close")
+        try:
+            return self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return None
+
+
+def shown(text):
+    """What the box shows of an inserted text: long ones keep their two ends."""
+    return text if len(text) <= 200 else text[:100] + " \u2026 " + text[-100:]
+
+
+def check_layout(d, scale, where):
+    width, height, x0, y0 = d.numbers("client")
+    check(f"{where}: client {135 * scale} x {100 * scale}", (width, height) == (135 * scale, 100 * scale), f"{width} x {height}")
+    for control, (left, top, w, h) in LAYOUT.items():
+        l, t, r, b = d.numbers(f"rect {control}")
+        got = (l - x0, t - y0, r - l, b - t)
+        want = tuple(v * scale for v in (left, top, w, h))
+        check(f"{where}: control {control} at {want}", all(abs(g - v) <= scale - 1 for g, v in zip(got, want)), f"{got}")
+
+
+def check_start(d, app, where):
+    check(f"{where}: caption", app.caption == "Брывен", repr(app.caption))
+    texts = {c: d.text(c) for c in (EDIT1, EDIT2, EDIT3, LABEL)}
+    want = {EDIT1: "0", EDIT2: "2820", EDIT3: "275", LABEL: "Result"}
+    check(f"{where}: start texts", texts == want, repr(texts))
+
+
+def check_frame(d):
+    left, top, _, _ = d.numbers("rect 0")
+    check("window at 257,202", (left, top) == (257, 202), f"{left},{top}")
+    style, _ = (int(v, 16) for v in d.ask("style").split())
+    check("caption and system menu", style & (WS_CAPTION | WS_SYSMENU) == WS_CAPTION | WS_SYSMENU, f"{style:08x}")
+    for name, bit in ("WS_THICKFRAME", WS_THICKFRAME), ("WS_MINIMIZEBOX", WS_MINIMIZEBOX), ("WS_MAXIMIZEBOX", WS_MAXIMIZEBOX):
+        check(f"no {name}", not style & bit, f"{style:08x}")
+    items = [int(item.split("/")[0], 16) for item in d.ask("sysmenu").split()]
+    check("system menu: Move and Close only", sorted(set(items) - {SC_ABOUTWINE}) == [SC_MOVE, SC_CLOSE], " ".join(f"{i:04X}" for i in items))
+    check("icons 32 x 32 and 16 x 16", d.numbers("icons") == [32, 32, 16, 16], d.ask("icons"))
+    path = "Z:" + os.path.abspath(BRYWEN).replace("/", "\\")
+    check("MAINICON holds 16, 32 and 48", sorted(d.numbers(f"resicons {escape(path)}")) == [16, 32, 48])
+
+
+def focus_on(d, control):
+    """A real click into a field, until the field has the focus: also a barrier that shows
+    every earlier input has been handled."""
+    click(*d.center(control))
+    return wait_until(lambda: d.ask("focus") == str(control), 10)
+
+
+def calculate(d, amount, cry, ore):
+    for control, text in (EDIT1, amount), (EDIT2, cry), (EDIT3, ore):
+        d.set_text(control, text)
+    click(*d.center(BUTTON))
+
+
+def press_ok(d, box, way):
+    """Closes the box with its OK button, one of three ways a user (or the driver) would."""
+    if way == 0:
+        left, top, right, bottom = (int(v) for v in box["buttonrect"][0].split(","))
+        click((left + right) // 2, (top + bottom) // 2)
+    elif way == 1:
+        key("Return")
+    else:
+        d.ask("boxok")
+    d.ask("boxgone")
+
+
+def check_box(d, name, message, way=0, whole=True):
+    """The error box for one refused click: its words, its button, its place; then OK."""
+    box = d.box()
+    text = box.get("text", [""])[0]
+    check(f"{name}: caption", box["caption"] == ["brywen"], repr(box["caption"]))
+    if whole:
+        check(f"{name}: text", text == message + ".", repr(text[:300]))
+    else:
+        # The box may break long runs into lines to fit the screen: the breaks are not letters.
+        flat = text.replace("\r", "").replace("\n", "")
+        check(f"{name}: text", flat == message + ".", repr(flat[:300]))
+    check(f"{name}: one OK button", box.get("button") == ["OK"], repr(box.get("button")))
+    check(f"{name}: stop icon", box["icon"] == ["1"])
+    bl, bt, br, bb = (int(v) for v in box["rect"][0].split(","))
+    wl, wt, wr, wb = (int(v) for v in box["work"][0].split(","))
+    check(f"{name}: box inside the screen", wl <= bl and wt <= bt and br <= wr and bb <= wb, f"{box['rect']} in {box['work']}")
+    press_ok(d, box, way)
+    check(f"{name}: one box only", d.ask("boxes") == "0")
+
+
+def test_tables(d):
+    for i, (name, amount, cry, ore, line) in enumerate(read_cases("Calculate.tsv")):
+        d.set_text(LABEL, "-")  # so that each row shows its own line, even the same as the last
+        calculate(d, amount, cry, ore)
+        # One batch at a time: a large count may take a while.
+        wait_until(lambda: d.text(LABEL) != "-" or d.ask("boxes") != "0", 120)
+        detail = repr(d.text(LABEL))
+        if d.ask("boxes") != "0":
+            detail = "a box: " + repr(d.box().get("text"))
+            d.ask("boxok")
+        check(f"calculate {name}", d.text(LABEL) == line, detail)
+    for i, (name, amount, cry, ore, message) in enumerate(read_cases("Refused.tsv")):
+        earlier = f"before {name}"
+        d.set_text(LABEL, earlier)
+        calculate(d, amount, cry, ore)
+        check_box(d, f"refused {name}", message, way=i % 3)
+        check(f"refused {name}: result line kept", d.text(LABEL) == earlier, repr(d.text(LABEL)))
+    calculate(d, "100", "2", "1")
+    check("usable after the boxes", wait_until(lambda: d.text(LABEL) == "5 Cry, 75 S.Ore"), d.text(LABEL))
+
+
+def test_long_texts(d):
+    # Past 200 the box keeps both ends; 40,000 is past the 32,767 of a 16-bit length too.
+    pattern = "".join(chr(ord("a") + i % 26) for i in range(40000))
+    for name, text in (
+        ("200 letters", "Ж" + "x" * 199),
+        ("201 letters", "Ж" + "x" * 199 + "y"),
+        ("40,000 letters", "Ж" + pattern[1:]),
+    ):
+        d.set_text(EDIT1, text)
+        check(f"{name}: the field holds it all", d.text(EDIT1) == text, f"{len(d.text(EDIT1))} characters")
+        d.set_text(EDIT2, "2")
+        d.set_text(EDIT3, "1")
+        click(*d.center(BUTTON))
+        check_box(d, name, f"'{shown(text)}' is not a valid integer value", way=0, whole=False)
+    calculate(d, "34", "2", "1")
+    check("usable after the long texts", wait_until(lambda: d.text(LABEL) == "2 Cry, 30 S.Ore"), d.text(LABEL))
+
+
+def test_keyboard(d):
+    check("focus on Edit1 at start", d.ask("focus") == str(EDIT1), d.ask("focus"))
+    # A click puts the caret where it lands, here past the end: nothing selected.
+    left, top, right, bottom = d.numbers(f"rect {EDIT2}")
+    click(right - 4, (top + bottom) // 2)
+    wait_until(lambda: d.ask("focus") == str(EDIT2), 10)
+    start, end = d.numbers(f"selection {EDIT2}")
+    check("a click places the caret", start == end == len(d.text(EDIT2)), f"{start},{end}")
+    # Tab walks the fields in order, back to the first, selecting each whole text.
+    for control in EDIT3, EDIT1, EDIT2:
+        key("Tab")
+        moved = wait_until(lambda: d.ask("focus") == str(control), 10)
+        check(f"Tab to {control}", moved, d.ask("focus"))
+        length = len(d.text(control))
+        check(f"Tab selects all of {control}", d.numbers(f"selection {control}") == [0, length])
+    # Typing replaces the selection a Tab made.
+    key("Tab", "Tab")
+    wait_until(lambda: d.ask("focus") == str(EDIT1), 10)
+    xdotool("type", "--delay", "50", "34")
+    check("typing replaces the selected text", wait_until(lambda: d.text(EDIT1) == "34", 10), repr(d.text(EDIT1)))
+
+
+def test_nothing_else_calculates(d):
+    d.set_text(EDIT1, "34")
+    d.set_text(EDIT2, "2")
+    d.set_text(EDIT3, "1")
+    marker = "untouched"
+    d.set_text(LABEL, marker)
+
+    def unchanged(what):
+        check(f"{what}: result line kept", d.text(LABEL) == marker, repr(d.text(LABEL)))
+        check(f"{what}: no box", d.ask("boxes") == "0")
+        check(f"{what}: window still there", d.ask("alive") == "1")
+
+    focus_on(d, EDIT1)
+    for name in "Return", "KP_Enter", "Escape", "space":
+        key(name)
+    check("keys handled", focus_on(d, EDIT3))
+    unchanged("Enter, Escape and Space")
+    d.set_text(EDIT1, "34")
+
+    x, y = d.center(BUTTON)
+    click(x, y, 3)
+    check("right click handled", focus_on(d, EDIT2))
+    unchanged("right click on Calculate")
+
+    # Pressed over the button, released away from it: the face shows pressed only while over it.
+    face = d.numbers(f"rect {BUTTON}")
+    xdotool("mousemove", 5, 5)
+    idle = grab(face)
+    xdotool("mousemove", x, y, "mousedown", 1)
+    check("pressed face while held", wait_until(lambda: grab(face) != idle, 10))
+    check("focus stays in the field while held", d.ask("focus") == str(EDIT2), d.ask("focus"))
+    xdotool("mousemove", 5, 5)
+    check("raised face once away", wait_until(lambda: grab(face) == idle, 10))
+    xdotool("mouseup", 1)
+    check("release away handled", focus_on(d, EDIT1))
+    unchanged("release away from Calculate")
+
+    # A real click still calculates, and leaves the focus where it was.
+    click(x, y)
+    check("click calculates", wait_until(lambda: d.text(LABEL) == "2 Cry, 30 S.Ore"), d.text(LABEL))
+    check("Calculate takes no focus", d.ask("focus") == str(EDIT1), d.ask("focus"))
+
+
+def run_at(d, dpi):
+    set_dpi(dpi)
+    where = f"{dpi} dpi"
+    try:
+        app = App(d)
+    except DriverError as error:
+        check(f"{where}: the window comes up", False, str(error))
+        return
+    sections = [lambda: check_start(d, app, where), lambda: check_layout(d, dpi // 96, where)]
+    if dpi == 96:
+        sections += [lambda: check_frame(d), lambda: test_first_click(d, where), lambda: test_keyboard(d)]
+        sections += [lambda: test_nothing_else_calculates(d), lambda: test_tables(d), lambda: test_long_texts(d)]
+    else:
+        sections += [lambda: test_first_click(d, where)]
+    for section in sections:
+        try:
+            section()
+        except DriverError as error:
+            check(f"{where}: driver", False, str(error))
+            recover(d)
+    code = app.close()
+    check(f"{where}: exit code 0 after WM_CLOSE", code == 0, str(code))
+
+
+def recover(d):
+    """After a failed section: no box left over for the next one."""
+    try:
+        if d.ask("boxes") != "0":
+            d.ask("boxok")
+    except DriverError:
+        pass
+
+
+def test_first_click(d, where):
+    click(*d.center(BUTTON))
+    check(f"{where}: first click shows 0 Cry, 0 S.Ore", wait_until(lambda: d.text(LABEL) == "0 Cry, 0 S.Ore"), d.text(LABEL))
+
+
+def main():
+    d = Driver()
+    try:
+        run_at(d, 96)
+        run_at(d, 192)
+    finally:
+        d.quit()
+        set_dpi(96)
+    print(f"{passed} passed, {failed} failed", flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
