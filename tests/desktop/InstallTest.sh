@@ -23,6 +23,7 @@ for size in 16 32 48 64 128; do
 done
 svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 expect "scalable icon" grep -q '<svg' "$svg"
-expect "installs nothing else" test "$(find "$prefix" -type f | wc -l)" -eq 9
+expect "manual page" sh -c "gzip -dc '$prefix/share/man/man1/brywen.1.gz' | grep -q '^\.TH BRYWEN 1'"
+expect "installs nothing else" test "$(find "$prefix" -type f | wc -l)" -eq 10
 [ "$failed" -eq 0 ] && echo "install tree complete"
 exit "$failed"
