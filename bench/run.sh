@@ -38,3 +38,51 @@ for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3
     b=$(median baseline "$column")
     printf '  %-30s %10s %10s %7.3f %7s\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')" "$goal"
 done
+
+# ---------------------------------------------------------------------------------------------
+# Windows: brywen.exe and a bare Win32 baseline (bench/win32) under Wine, on the same Xvfb with
+# no window manager, started in turn by the same launcher from spawn to first paint.
+bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+windows=$root/build/bench-windows
+cmake -S "$root" -B "$windows/brywen" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$windows/brywen" -j2 >/dev/null
+cmake -S "$root/bench/win32" -B "$windows/baseline" -G Ninja --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$windows/baseline" -j2 >/dev/null
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+wineserver=/usr/lib/wine/wineserver64
+trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; session_end' EXIT
+mkdir "$WINEPREFIX"
+# One server and one wineboot for every run, so that no run pays for setting up the prefix.
+"$wineserver" -p
+/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+# A first start of each, not counted: the prefix's first font and library look-ups.
+"$build/bench/launch" /usr/lib/wine/wine64 "$windows/brywen/app/brywen.exe" >/dev/null 2>&1
+"$build/bench/launch" /usr/lib/wine/wine64 "$windows/baseline/baseline.exe" >/dev/null 2>&1
+for _ in $(seq "$runs"); do
+    echo "brywen $("$build/bench/launch" /usr/lib/wine/wine64 "$windows/brywen/app/brywen.exe" 2>/dev/null)"
+    echo "baseline $("$build/bench/launch" /usr/lib/wine/wine64 "$windows/baseline/baseline.exe" 2>/dev/null)"
+done >"$work/windows-runs"
+windows_median() { # program, column
+    awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$work/windows-runs" | sort -n |
+        awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+bad=$(awk '$4 != 0' "$work/windows-runs" | wc -l)
+[ "$bad" -eq 0 ] || { echo "$bad Windows runs did not end with exit code 0"; exit 1; }
+
+echo
+echo "Windows, whole process under Wine (wine64 and the program), median of $runs runs each, taken in turn:"
+printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
+for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
+    IFS=: read -r name column goal <<<"$row"
+    a=$(windows_median brywen "$column")
+    b=$(windows_median baseline "$column")
+    printf '  %-30s %10s %10s %7.3f %7s\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')" "$goal"
+done
+for program in "$windows/brywen/app/brywen.exe" "$windows/baseline/baseline.exe"; do
+    x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$program"
+    printf '  %-30s %10s\n' "stripped $(basename "$program") (KiB)" "$(($(stat -c %s "$work/stripped.exe") / 1024))"
+done
