@@ -189,8 +189,15 @@ class App:
     def __init__(self, driver):
         self.driver = driver
         self.process = subprocess.Popen(["bash", WINE, BRYWEN], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        pid, _, caption = driver.ask("find").partition(" ")
+        self.caption = None
+
+    def find(self):
+        _, _, caption = self.driver.ask("find").partition(" ")
         self.caption = unescape(caption)
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
 
     def close(self):
         """WM_CLOSE, then the exit code (None if the process did not end)."""
@@ -198,8 +205,7 @@ class App:
         try:
             return self.process.wait(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            self.kill()
             return None
 
 
@@ -209,6 +215,8 @@ def shown(text):
 
 
 def check_layout(d, scale, where):
+    left, top, _, _ = d.numbers("rect 0")
+    check(f"{where}: window at 257,202", (left, top) == (257, 202), f"{left},{top}")
     width, height, x0, y0 = d.numbers("client")
     check(f"{where}: client {135 * scale} x {100 * scale}", (width, height) == (135 * scale, 100 * scale), f"{width} x {height}")
     for control, (left, top, w, h) in LAYOUT.items():
@@ -226,8 +234,6 @@ def check_start(d, app, where):
 
 
 def check_frame(d):
-    left, top, _, _ = d.numbers("rect 0")
-    check("window at 257,202", (left, top) == (257, 202), f"{left},{top}")
     style, _ = (int(v, 16) for v in d.ask("style").split())
     check("caption and system menu", style & (WS_CAPTION | WS_SYSMENU) == WS_CAPTION | WS_SYSMENU, f"{style:08x}")
     for name, bit in ("WS_THICKFRAME", WS_THICKFRAME), ("WS_MINIMIZEBOX", WS_MINIMIZEBOX), ("WS_MAXIMIZEBOX", WS_MAXIMIZEBOX):
@@ -285,7 +291,7 @@ def check_box(d, name, message, way=0, whole=True):
 
 
 def test_tables(d):
-    for i, (name, amount, cry, ore, line) in enumerate(read_cases("Calculate.tsv")):
+    for name, amount, cry, ore, line in read_cases("Calculate.tsv"):
         d.set_text(LABEL, "-")  # so that each row shows its own line, even the same as the last
         calculate(d, amount, cry, ore)
         # One batch at a time: a large count may take a while.
@@ -295,6 +301,8 @@ def test_tables(d):
             detail = "a box: " + repr(d.box().get("text"))
             d.ask("boxok")
         check(f"calculate {name}", d.text(LABEL) == line, detail)
+    # A line wider than the label is cut, not made room for.
+    check_layout(d, 1, "after the widest line")
     for i, (name, amount, cry, ore, message) in enumerate(read_cases("Refused.tsv")):
         earlier = f"before {name}"
         d.set_text(LABEL, earlier)
@@ -391,10 +399,12 @@ def test_nothing_else_calculates(d):
 def run_at(d, dpi):
     set_dpi(dpi)
     where = f"{dpi} dpi"
+    app = App(d)
     try:
-        app = App(d)
+        app.find()
     except DriverError as error:
         check(f"{where}: the window comes up", False, str(error))
+        app.kill()
         return
     sections = [lambda: check_start(d, app, where), lambda: check_layout(d, dpi // 96, where)]
     if dpi == 96:

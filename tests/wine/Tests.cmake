@@ -14,4 +14,4 @@ add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine/ImportTes
 add_test(NAME GuiTest
     COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/wine/GuiTest.py ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine.sh
             $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_SOURCE_DIR}/cases)
-set_tests_properties(GuiTest PROPERTIES TIMEOUT 600)
+set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)
