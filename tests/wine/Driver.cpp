@@ -194,19 +194,16 @@ HWND OkButton(HWND Box)
     return nullptr;
 }
 
-// A box's caption, texts, buttons and icon, as tab-separated key=value fields.
+// A box's caption, texts and buttons, as tab-separated key=value fields.
 std::string DescribeBox(HWND Box)
 {
     std::string Result = "caption=" + Escape(TextOf(Box));
-    bool Icon = false;
     for (HWND Child : Children(Box)) {
         const std::wstring Class = ClassOf(Child);
+        const bool IconStatic = (GetWindowLongW(Child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
         RECT R{};
         GetWindowRect(Child, &R);
-        if (Class == L"Static" && (GetWindowLongW(Child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            DWORD_PTR Handle = 0;
-            Icon = Icon || (Send(Child, STM_GETICON, 0, 0, &Handle) && Handle != 0);
-        } else if (Class == L"Static")
+        if (Class == L"Static" && !IconStatic)
             Result += "\ttext=" + Escape(TextOf(Child));
         else if (Class == L"Button")
             Result += "\tbutton=" + Escape(TextOf(Child)) + "\tbuttonrect=" + Rect(R);
@@ -214,12 +211,13 @@ std::string DescribeBox(HWND Box)
     RECT Frame{}, Work{};
     GetWindowRect(Box, &Frame);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
-    Result += std::string("\ticon=") + (Icon ? "1" : "0") + "\trect=" + Rect(Frame) + "\twork=" + Rect(Work);
+    Result += "\trect=" + Rect(Frame) + "\twork=" + Rect(Work);
     return Result;
 }
 
-// What only the program's own process can read (its system menu, its icons): a hook in
-// DriverHook.dll runs there on a registered message and writes into shared memory.
+// What only the program's own process can read (its system menu, its icons, which icon its
+// box shows): a hook in DriverHook.dll runs there on a registered message and writes into
+// shared memory.
 std::string AskInside(WPARAM Query)
 {
     wchar_t Path[MAX_PATH] = {};
@@ -337,6 +335,8 @@ std::string Run(const std::string& Command, const std::string& Argument)
         return AskInside(1);
     if (Command == "icons")
         return AskInside(2);
+    if (Command == "boxicon")
+        return AskInside(3);
     if (Command == "resicons")
         return ResourceIcons(Unescape(Argument));
     if (Command == "boxes")

@@ -44,6 +44,54 @@ std::string SystemMenu(HWND Form)
     return Answer.empty() ? "none" : Answer;
 }
 
+// Which of the system's icons the thread's message box shows.
+std::string BoxIcon()
+{
+    HWND Box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM Param) -> BOOL {
+            wchar_t Class[16] = {};
+            GetClassNameW(Window, Class, 16);
+            if (lstrcmpW(Class, L"#32770") != 0 || !IsWindowVisible(Window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(Param) = Window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&Box));
+    if (!Box)
+        return "nobox";
+    struct Search
+    {
+        HICON Icon;
+    } Found{nullptr};
+    EnumChildWindows(
+        Box,
+        [](HWND Child, LPARAM Param) -> BOOL {
+            if ((GetWindowLongW(Child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                return TRUE;
+            reinterpret_cast<Search*>(Param)->Icon =
+                reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&Found));
+    // The system's icons (IDI_HAND, IDI_EXCLAMATION, ...) are shared: one handle each in a process.
+    const struct
+    {
+        LPCWSTR Id;
+        const char* Name;
+    } Known[] = {{MAKEINTRESOURCEW(32513), "stop"},
+                 {MAKEINTRESOURCEW(32515), "warning"},
+                 {MAKEINTRESOURCEW(32516), "information"},
+                 {MAKEINTRESOURCEW(32514), "question"}};
+    if (!Found.Icon)
+        return "none";
+    for (const auto& Icon : Known)
+        if (LoadIconW(nullptr, Icon.Id) == Found.Icon)
+            return Icon.Name;
+    return "other";
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK CallWndProc(int Code, WPARAM W, LPARAM L)
@@ -51,8 +99,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK CallWndProc(int Code, WPARAM W
     const auto* Call = reinterpret_cast<const CWPSTRUCT*>(L);
     if (Code == HC_ACTION && Call->message == RegisterWindowMessageW(L"brywen-driver-query")) {
         const std::string Answer =
-            Call->wParam == 1 ? SystemMenu(Call->hwnd)
-                              : IconSize(Call->hwnd, ICON_BIG) + ' ' + IconSize(Call->hwnd, ICON_SMALL);
+            Call->wParam == 1   ? SystemMenu(Call->hwnd)
+            : Call->wParam == 2 ? IconSize(Call->hwnd, ICON_BIG) + ' ' + IconSize(Call->hwnd, ICON_SMALL)
+                                : BoxIcon();
         const std::wstring Name = L"Local\\brywen-driver-" + std::to_wstring(Call->lParam);
         if (HANDLE Mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, Name.c_str())) {
             if (auto* View = static_cast<char*>(MapViewOfFile(Mapping, FILE_MAP_WRITE, 0, 0, 0))) {

@@ -282,7 +282,7 @@ def check_box(d, name, message, way=0, whole=True):
         flat = text.replace("\r", "").replace("\n", "")
         check(f"{name}: text", flat == message + ".", repr(flat[:300]))
     check(f"{name}: one OK button", box.get("button") == ["OK"], repr(box.get("button")))
-    check(f"{name}: stop icon", box["icon"] == ["1"])
+    check(f"{name}: stop icon", d.ask("boxicon") == "stop", d.ask("boxicon"))
     bl, bt, br, bb = (int(v) for v in box["rect"][0].split(","))
     wl, wt, wr, wb = (int(v) for v in box["work"][0].split(","))
     check(f"{name}: box inside the screen", wl <= bl and wt <= bt and br <= wr and bb <= wb, f"{box['rect']} in {box['work']}")
