@@ -37,6 +37,7 @@ protected:
 
 TEST_F(FormsTest, LoadsTheDescription)
 {
+    EXPECT_EQ(Form1->ClassName, u"TForm1");
     EXPECT_EQ(Form1->Name, u"Form1");
     EXPECT_EQ(Form1->Caption, u"Брывен");
     EXPECT_EQ(Form1->Left, 257);
@@ -130,7 +131,8 @@ std::optional<String> LoadError(std::u16string_view Class, std::u16string_view N
     const TControlDescription Controls[] = {
         {Classes[0], Name, 0, 0, 10, 10, u"", u"", TAlignment::taLeftJustify, OnClick}};
     const std::u16string_view Stops[] = {TabStop};
-    const TFormDescription Description = {u"SmallForm",
+    const TFormDescription Description = {u"TSmallForm",
+                                          u"SmallForm",
                                           u"",
                                           0,
                                           0,

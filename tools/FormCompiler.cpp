@@ -185,16 +185,17 @@ QString Compile(const QString& Path, const QString& Header)
     const QString Color =
         Enum(Form, QStringLiteral("Color"), {QStringLiteral("clDefault"), QStringLiteral("clBtnFace")},
              QStringLiteral("clDefault"));
-    Out +=
-        QStringLiteral("const TFormDescription %1::Description = {%2, %3, %4, %5, %6, %7, TBorderStyle::%8, "
-                       "TColor::%9, %10, %11, DescribedControls, DescribedTabOrder};\n")
-            .arg(ClassName, Literal(Form.Name), Literal(Form.Properties.value(QStringLiteral("windowTitle"))))
-            .arg(R[0])
-            .arg(R[1])
-            .arg(R[2])
-            .arg(R[3])
-            .arg(Border, Color, Literal(Form.Properties.value(QStringLiteral("font"))))
-            .arg(Form.Properties.value(QStringLiteral("FontHeight"), QStringLiteral("0")).toInt());
+    Out += QStringLiteral(
+               "const TFormDescription %1::Description = {%2, %3, %4, %5, %6, %7, %8, TBorderStyle::%9, "
+               "TColor::%10, %11, %12, DescribedControls, DescribedTabOrder};\n")
+               .arg(ClassName, Literal(ClassName), Literal(Form.Name),
+                    Literal(Form.Properties.value(QStringLiteral("windowTitle"))))
+               .arg(R[0])
+               .arg(R[1])
+               .arg(R[2])
+               .arg(R[3])
+               .arg(Border, Color, Literal(Form.Properties.value(QStringLiteral("font"))))
+               .arg(Form.Properties.value(QStringLiteral("FontHeight"), QStringLiteral("0")).toInt());
     return Out;
 }
 

@@ -24,6 +24,7 @@ struct TControlDescription
 
 struct TFormDescription
 {
+    std::u16string_view ClassName; // the form class the description belongs to: TForm1
     std::u16string_view Name;
     std::u16string_view Caption;
     int Left, Top, ClientWidth, ClientHeight;

@@ -58,6 +58,7 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
         throw EComponentError(u"%s: " + String(Format), Args);
     };
 
+    ClassName = Description.ClassName;
     Name = Description.Name;
     Caption = Description.Caption;
     Left = Description.Left;

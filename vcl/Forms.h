@@ -71,6 +71,7 @@ public:
     TForm& operator=(const TForm&) = delete;
     ~TForm() override;
 
+    String ClassName; // as the description names it; the Windows back-end's window class
     String Caption;
     int Left = 0;
     int Top = 0;

@@ -134,7 +134,7 @@ TWin32Form::~TWin32Form()
 void TWin32Form::Create()
 {
     // The window class is the form's class: TForm1 for Form1.
-    const std::wstring ClassName = L"T" + ToWide(FForm.Name);
+    const std::wstring ClassName = ToWide(FForm.ClassName);
     const HINSTANCE Instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW Class{};
     if (!GetClassInfoExW(Instance, ClassName.c_str(), &Class)) {
