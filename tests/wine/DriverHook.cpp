@@ -9,9 +9,8 @@
 
 namespace {
 
-std::string IconSize(HWND Form, WPARAM Which)
+std::string IconSize(HICON Icon)
 {
-    const auto Icon = reinterpret_cast<HICON>(SendMessageW(Form, WM_GETICON, Which, 0));
     ICONINFO Info{};
     if (!Icon || !GetIconInfo(Icon, &Info))
         return "0 0";
@@ -23,6 +22,18 @@ std::string IconSize(HWND Form, WPARAM Which)
         DeleteObject(Info.hbmColor);
     DeleteObject(Info.hbmMask);
     return std::to_string(Bits.bmWidth) + ' ' + std::to_string(Height);
+}
+
+// The window's own big and small icons, then its class's.
+std::string Icons(HWND Form)
+{
+    const auto Own = [Form](WPARAM Which) {
+        return IconSize(reinterpret_cast<HICON>(SendMessageW(Form, WM_GETICON, Which, 0)));
+    };
+    const auto OfClass = [Form](int Which) {
+        return IconSize(reinterpret_cast<HICON>(GetClassLongPtrW(Form, Which)));
+    };
+    return Own(ICON_BIG) + ' ' + Own(ICON_SMALL) + ' ' + OfClass(GCLP_HICON) + ' ' + OfClass(GCLP_HICONSM);
 }
 
 // The system menu's item IDs in hexadecimal, separators left out, "/d" after a disabled one.
@@ -98,10 +109,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK CallWndProc(int Code, WPARAM W
 {
     const auto* Call = reinterpret_cast<const CWPSTRUCT*>(L);
     if (Code == HC_ACTION && Call->message == RegisterWindowMessageW(L"brywen-driver-query")) {
-        const std::string Answer =
-            Call->wParam == 1   ? SystemMenu(Call->hwnd)
-            : Call->wParam == 2 ? IconSize(Call->hwnd, ICON_BIG) + ' ' + IconSize(Call->hwnd, ICON_SMALL)
-                                : BoxIcon();
+        const std::string Answer = Call->wParam == 1   ? SystemMenu(Call->hwnd)
+                                   : Call->wParam == 2 ? Icons(Call->hwnd)
+                                                       : BoxIcon();
         const std::wstring Name = L"Local\\brywen-driver-" + std::to_wstring(Call->lParam);
         if (HANDLE Mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, Name.c_str())) {
             if (auto* View = static_cast<char*>(MapViewOfFile(Mapping, FILE_MAP_WRITE, 0, 0, 0))) {

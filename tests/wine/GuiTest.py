@@ -240,7 +240,8 @@ def check_frame(d):
         check(f"no {name}", not style & bit, f"{style:08x}")
     items = [int(item.split("/")[0], 16) for item in d.ask("sysmenu").split()]
     check("system menu: Move and Close only", sorted(set(items) - {SC_ABOUTWINE}) == [SC_MOVE, SC_CLOSE], " ".join(f"{i:04X}" for i in items))
-    check("icons 32 x 32 and 16 x 16", d.numbers("icons") == [32, 32, 16, 16], d.ask("icons"))
+    # No icon of its own, so none in the dialog frame's title bar; the class's for the taskbar.
+    check("class icons 32 x 32 and 16 x 16, none of the window's own", d.numbers("icons") == [0, 0, 0, 0, 32, 32, 16, 16], d.ask("icons"))
     path = "Z:" + os.path.abspath(BRYWEN).replace("/", "\\")
     check("MAINICON holds 16, 32 and 48", sorted(d.numbers(f"resicons {escape(path)}")) == [16, 32, 48])
 

@@ -263,6 +263,10 @@ void TWin32Form::Layout(UINT Dpi, const RECT* Suggested)
 
 void TWin32Form::SetIcons(UINT Dpi)
 {
+    // A dialog frame shows no icon in its title bar, and Windows draws one there as soon
+    // as the window has an icon of its own: the taskbar and Alt+Tab take the class's.
+    if (FForm.BorderStyle == TBorderStyle::bsDialog)
+        return;
     const HINSTANCE Instance = GetModuleHandleW(nullptr);
     const auto Load = [&](int Width, int Height) {
         return static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, SystemMetric(Width, Dpi),
