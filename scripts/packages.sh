@@ -7,5 +7,5 @@ windows_packages=(g++-mingw-w64-x86-64-posix)
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
-    wine64 fonts-wine
+    wine64 fonts-wine python3
     lintian man-db git)
