@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
 # What building, running and testing need, by Debian 12 package name.
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation)
-# The Windows program: cross-built with mingw-w64; its build tools need the Qt above.
-windows_packages=(g++-mingw-w64-x86-64-posix)
+# The Windows program: cross-built with mingw-w64; its build tools need the Qt above. Its
+# installer is made with NSIS, its portable archive with zip.
+windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
 # Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
     wine64 fonts-wine python3
-    lintian man-db git)
+    lintian man-db git unzip)
