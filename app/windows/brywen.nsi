@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The installer of brywen.exe for Windows x86-64. makensis is given VERSION, VERSION_BINARY
 ; (four numbers), COMPANY, COPYRIGHT, PACKAGE (the folder of the staged brywen.exe), ICON and
 ; OUTFILE with -D.
