@@ -274,6 +274,84 @@ std::string ResourceIcons(const std::wstring& File)
     return Answer;
 }
 
+// The WinEvents the program raises, as "id:object:child" (id: the control's, 0 for the form,
+// x for any other window). Out-of-context hooks are called through the hooking thread's
+// message queue, and the main thread waits on standard input: a thread of their own pumps it.
+struct TWatch
+{
+    HWND Form = nullptr;
+    DWORD Process = 0;
+    DWORD Thread = 0;
+    HANDLE Handle = nullptr;
+    HANDLE Ready = nullptr;
+    bool Hooked = false;
+    SRWLOCK Lock = SRWLOCK_INIT;
+    std::vector<std::string> Seen;
+} Watch;
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD)
+{
+    const std::string Id = Window == Watch.Form ? "0"
+                           : GetAncestor(Window, GA_PARENT) == Watch.Form
+                               ? std::to_string(GetDlgCtrlID(Window))
+                               : "x";
+    AcquireSRWLockExclusive(&Watch.Lock);
+    Watch.Seen.push_back(Id + ':' + std::to_string(Object) + ':' + std::to_string(Child));
+    ReleaseSRWLockExclusive(&Watch.Lock);
+}
+
+DWORD WINAPI WatchThread(void*)
+{
+    MSG Message;
+    // The queue exists before the main thread can post WM_QUIT to it.
+    PeekMessageW(&Message, nullptr, 0, 0, PM_NOREMOVE);
+    HWINEVENTHOOK Hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent,
+                                         Watch.Process, 0, WINEVENT_OUTOFCONTEXT);
+    Watch.Hooked = Hook != nullptr;
+    SetEvent(Watch.Ready);
+    if (!Hook)
+        return 1;
+    while (GetMessageW(&Message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&Message);
+    UnhookWinEvent(Hook);
+    return 0;
+}
+
+void StopWatch()
+{
+    if (!Watch.Handle)
+        return;
+    PostThreadMessageW(Watch.Thread, WM_QUIT, 0, 0);
+    WaitForSingleObject(Watch.Handle, INFINITE);
+    CloseHandle(Watch.Handle);
+    Watch.Handle = nullptr;
+}
+
+std::string StartWatch()
+{
+    StopWatch();
+    Watch.Form = Form;
+    Watch.Process = AppProcess;
+    Watch.Seen.clear();
+    if (!Watch.Ready)
+        Watch.Ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    Watch.Handle = CreateThread(nullptr, 0, WatchThread, nullptr, 0, &Watch.Thread);
+    if (!Watch.Handle)
+        return "error no watching thread";
+    WaitForSingleObject(Watch.Ready, INFINITE);
+    return Watch.Hooked ? "ok" : "error SetWinEventHook failed";
+}
+
+std::string Events()
+{
+    std::string Answer = "ok";
+    AcquireSRWLockShared(&Watch.Lock);
+    for (const std::string& Event : Watch.Seen)
+        Answer += ' ' + Event;
+    ReleaseSRWLockShared(&Watch.Lock);
+    return Answer;
+}
+
 HWND Control(const std::string& Id)
 {
     return Id == "0" ? Form : GetDlgItem(Form, std::stoi(Id));
@@ -337,6 +415,12 @@ std::string Run(const std::string& Command, const std::string& Argument)
         return AskInside(2);
     if (Command == "boxicon")
         return AskInside(3);
+    if (Command == "msaa")
+        return AskInside(4);
+    if (Command == "watch")
+        return StartWatch();
+    if (Command == "events")
+        return Events();
     if (Command == "resicons")
         return ResourceIcons(Unescape(Argument));
     if (Command == "boxes")

@@ -5,7 +5,7 @@ add_library(DriverHook SHARED wine/DriverHook.cpp)
 # The driver loads the hook by this name, and the program's process loads it too: no lib
 # prefix, and no DLL of the compiler's beside it.
 set_target_properties(DriverHook PROPERTIES PREFIX "")
-target_link_libraries(DriverHook PRIVATE gdi32)
+target_link_libraries(DriverHook PRIVATE gdi32 oleacc ole32 oleaut32)
 target_link_options(DriverHook PRIVATE -static)
 add_dependencies(Driver DriverHook)
 
