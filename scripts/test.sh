@@ -24,6 +24,10 @@ cmake --preset windows
 cmake --build --preset windows
 bash tests/wine/run.sh build/windows
 
+# The Windows release: installer and zip under Wine, and two cross builds byte for byte.
+bash tests/windows-package/InstallerTest.sh build/windows
+bash tests/windows-package/ReproducibleTest.sh
+
 # The fuzzers, about a minute each, against a reference written another way.
 cmake --preset fuzz
 cmake --build --preset fuzz
