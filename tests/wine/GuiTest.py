@@ -27,9 +27,12 @@ WS_CAPTION, WS_SYSMENU = 0xC00000, 0x80000
 SC_MOVE, SC_CLOSE = 0xF010, 0xF060
 SC_ABOUTWINE = 0xF141  # Wine's own item, in every window's system menu
 PATIENCE = 30.0  # seconds to wait for something that must happen
+OBJID_CLIENT, CHILDID_SELF = -4, 0
+ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_TEXT, ROLE_SYSTEM_PUSHBUTTON = 0x29, 0x2A, 0x2B
 
 passed = 0
 failed = 0
+skipped = 0
 
 
 def check(name, ok, detail=""):
@@ -40,6 +43,13 @@ def check(name, ok, detail=""):
         failed += 1
         print(f"FAIL: {name}" + (f": {detail}" if detail else ""), flush=True)
     return ok
+
+
+def skip(name, why):
+    """A check that waits for Wine to implement what it reads: neither passed nor failed."""
+    global skipped
+    skipped += 1
+    print(f"SKIP: {name}: {why}", flush=True)
 
 
 def escape(text):
@@ -397,6 +407,59 @@ def test_nothing_else_calculates(d):
     check("Calculate takes no focus", d.ask("focus") == str(EDIT1), d.ask("focus"))
 
 
+def label_changes(d):
+    return d.ask("events").split().count(f"{LABEL}:{OBJID_CLIENT}:{CHILDID_SELF}")
+
+
+def msaa(d):
+    """Role and name of each control's client object, by ID; then what Wine answers for windows
+    of the hook's own: "button" and "static" the same way, "annotated" its HRESULT first."""
+    records = {}
+    for record in d.ask("msaa").split("\t"):
+        key, _, rest = record.partition(" ")
+        code = None
+        if key == "annotated":
+            code, _, rest = rest.partition(" ")
+        role, _, name = rest.partition(" ")
+        records[int(key) if key.isdigit() else key] = (int(role) if role.isdigit() else None, name, code)
+    return records
+
+
+def test_accessibility(d):
+    # Screen readers hear of each new result line; a refused click leaves the line, and says nothing.
+    d.set_text(LABEL, "-")
+    d.ask("watch")
+    calculate(d, "34", "2", "1")
+    wait_until(lambda: d.text(LABEL) == "2 Cry, 30 S.Ore")
+    check("a new result line raises a name change", wait_until(lambda: label_changes(d) >= 1), d.ask("events"))
+    d.ask("watch")
+    calculate(d, "x", "2", "1")
+    d.box()
+    d.ask("boxok")
+    # The next line's event comes after any the refused click raised: the program has one thread.
+    calculate(d, "100", "2", "1")
+    wait_until(lambda: d.text(LABEL) == "5 Cry, 75 S.Ore" and label_changes(d) >= 1)
+    check("a refused click raises no name change", label_changes(d) == 1, d.ask("events"))
+
+    acc = msaa(d)
+    names = {c: acc[c][1] for c in (LABEL, BUTTON)}
+    check("MSAA names: the button's caption, the label's line", names == {LABEL: "5 Cry, 75 S.Ore", BUTTON: "Calculate"}, repr(names))
+    roles = [acc[c][0] for c in (EDIT1, EDIT2, EDIT3)]
+    check("MSAA: the fields are text", roles == [ROLE_SYSTEM_TEXT] * 3, repr(roles))
+    for control, reference, role in (BUTTON, "button", ROLE_SYSTEM_PUSHBUTTON), (LABEL, "static", ROLE_SYSTEM_STATICTEXT):
+        name = f"MSAA role of {control}"
+        if acc[reference][0] == role:
+            check(name, acc[control][0] == role, repr(acc[control]))
+        else:
+            skip(name, f"Wine gives a plain {reference} role {acc[reference][0]}, not {role}")
+    code, annotated = acc["annotated"][2], acc["annotated"][1]
+    names = [acc[c][1] for c in (EDIT1, EDIT2, EDIT3)]
+    if annotated == "annotated":
+        check("MSAA names of the fields", names == ["Amount", "Cost of one Cry", "Cost of one S.Ore"], repr(names))
+    else:
+        skip("MSAA names of the fields", f"Wine does not implement the annotation (SetHwndPropStr: {code}, name read {annotated!r})")
+
+
 def run_at(d, dpi):
     set_dpi(dpi)
     where = f"{dpi} dpi"
@@ -411,6 +474,7 @@ def run_at(d, dpi):
     if dpi == 96:
         sections += [lambda: check_frame(d), lambda: test_first_click(d, where), lambda: test_keyboard(d)]
         sections += [lambda: test_nothing_else_calculates(d), lambda: test_tables(d), lambda: test_long_texts(d)]
+        sections += [lambda: test_accessibility(d)]
     else:
         sections += [lambda: test_first_click(d, where)]
     for section in sections:
@@ -445,7 +509,7 @@ def main():
     finally:
         d.quit()
         set_dpi(96)
-    print(f"{passed} passed, {failed} failed", flush=True)
+    print(f"{passed} passed, {failed} failed, {skipped} skipped", flush=True)
     return 1 if failed else 0
 
 
