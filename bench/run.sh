@@ -59,12 +59,26 @@ mkdir "$WINEPREFIX"
 # One server and one wineboot for every run, so that no run pays for setting up the prefix.
 "$wineserver" -p
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+# One timed start. Now and then a start under Wine never shows its window to the launcher:
+# such a start is ended and tried again, and counted in the table.
+start() { # program
+    local out
+    for _ in 1 2 3; do
+        if out=$(timeout 60 "$build/bench/launch" /usr/lib/wine/wine64 "$1" 2>/dev/null); then
+            echo "$out"
+            return 0
+        fi
+        pkill -f "$(basename "$1")" || true
+        echo "$1" >>"$work/retries" # start runs in a subshell: counted in a file
+    done
+    return 1
+}
 # A first start of each, not counted: the prefix's first font and library look-ups.
-"$build/bench/launch" /usr/lib/wine/wine64 "$windows/brywen/app/brywen.exe" >/dev/null 2>&1
-"$build/bench/launch" /usr/lib/wine/wine64 "$windows/baseline/baseline.exe" >/dev/null 2>&1
+start "$windows/brywen/app/brywen.exe" >/dev/null
+start "$windows/baseline/baseline.exe" >/dev/null
 for _ in $(seq "$runs"); do
-    echo "brywen $("$build/bench/launch" /usr/lib/wine/wine64 "$windows/brywen/app/brywen.exe" 2>/dev/null)"
-    echo "baseline $("$build/bench/launch" /usr/lib/wine/wine64 "$windows/baseline/baseline.exe" 2>/dev/null)"
+    echo "brywen $(start "$windows/brywen/app/brywen.exe")"
+    echo "baseline $(start "$windows/baseline/baseline.exe")"
 done >"$work/windows-runs"
 windows_median() { # program, column
     awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$work/windows-runs" | sort -n |
@@ -75,6 +89,8 @@ bad=$(awk '$4 != 0' "$work/windows-runs" | wc -l)
 
 echo
 echo "Windows, whole process under Wine (wine64 and the program), median of $runs runs each, taken in turn:"
+retries=$(cat "$work/retries" 2>/dev/null | wc -l)
+[ "$retries" -eq 0 ] || echo "  ($retries starts showed no window within 60 s and were tried again)"
 printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
 for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
     IFS=: read -r name column goal <<<"$row"

@@ -38,6 +38,10 @@ bool isLowSurrogate(char16_t C)
 String Format(std::u16string_view Format, const std::vector<String>& Args)
 {
     String Result;
+    std::size_t Length = Format.size();
+    for (const String& Arg : Args)
+        Length += Arg.size();
+    Result.reserve(Length);
     std::size_t Next = 0;
     std::size_t From = 0;
     for (std::size_t At; Next < Args.size() && (At = Format.find(u"%s", From)) != Format.npos;
@@ -51,39 +55,58 @@ String Format(std::u16string_view Format, const std::vector<String>& Args)
 
 std::string Utf8(std::u16string_view Text)
 {
-    std::string Out;
-    Out.reserve(Text.size());
+    // Two passes, the length first: a pasted megabyte is encoded into one buffer, unchecked.
+    const auto PairAt = [&](std::size_t I) {
+        return isHighSurrogate(Text[I]) && I + 1 < Text.size() && isLowSurrogate(Text[I + 1]);
+    };
+    std::size_t Length = 0;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char16_t C = Text[I];
+        if (C < 0x80) {
+            Length += 1;
+        } else if (C < 0x800) {
+            Length += 2;
+        } else if (PairAt(I)) {
+            Length += 4;
+            ++I;
+        } else {
+            Length += 3; // a lone surrogate too: U+FFFD
+        }
+    }
+    std::string Out(Length, '\0');
+    char* P = Out.data();
+    const auto Put = [&P](char32_t Byte) { *P++ = static_cast<char>(Byte); };
     for (std::size_t I = 0; I < Text.size(); ++I) {
         char32_t C = Text[I];
-        if (isHighSurrogate(Text[I]) && I + 1 < Text.size() && isLowSurrogate(Text[I + 1])) {
+        if (C < 0x80) {
+            Put(C);
+            continue;
+        }
+        if (PairAt(I)) {
             C = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
             ++I;
         } else if (isHighSurrogate(Text[I]) || isLowSurrogate(Text[I])) {
             C = 0xFFFD;
         }
-        if (C < 0x80) {
-            Out += static_cast<char>(C);
-        } else if (C < 0x800) {
-            Out += static_cast<char>(0xC0 | C >> 6);
-            Out += static_cast<char>(0x80 | (C & 0x3F));
+        if (C < 0x800) {
+            Put(0xC0 | C >> 6);
         } else if (C < 0x10000) {
-            Out += static_cast<char>(0xE0 | C >> 12);
-            Out += static_cast<char>(0x80 | (C >> 6 & 0x3F));
-            Out += static_cast<char>(0x80 | (C & 0x3F));
+            Put(0xE0 | C >> 12);
+            Put(0x80 | (C >> 6 & 0x3F));
         } else {
-            Out += static_cast<char>(0xF0 | C >> 18);
-            Out += static_cast<char>(0x80 | (C >> 12 & 0x3F));
-            Out += static_cast<char>(0x80 | (C >> 6 & 0x3F));
-            Out += static_cast<char>(0x80 | (C & 0x3F));
+            Put(0xF0 | C >> 18);
+            Put(0x80 | (C >> 12 & 0x3F));
+            Put(0x80 | (C >> 6 & 0x3F));
         }
+        Put(0x80 | (C & 0x3F));
     }
     return Out;
 }
 
 Exception::Exception(const String& Message) : Exception(Message, {}) {}
 
-Exception::Exception(const String& Format, const std::vector<String>& Args)
-    : FFormat(Format), FArgs(Args), FMessage(::Format(Format, Args)), FWhat(Utf8(FMessage))
+Exception::Exception(const String& Format, std::vector<String> Args)
+    : FFormat(Format), FArgs(std::move(Args)), FMessage(::Format(Format, FArgs)), FWhat(Utf8(FMessage))
 {}
 
 bool TryStrToInt(std::u16string_view S, std::int32_t& Value)
@@ -148,8 +171,11 @@ bool TryStrToInt(std::u16string_view S, std::int32_t& Value)
 std::int32_t StrToInt(std::u16string_view S)
 {
     std::int32_t Value = 0;
-    if (!TryStrToInt(S, Value))
-        throw EConvertError(u"'%s' is not a valid integer value", {String(S)});
+    if (!TryStrToInt(S, Value)) {
+        std::vector<String> Args; // built in place: a pasted megabyte is copied once, not twice
+        Args.emplace_back(S);
+        throw EConvertError(u"'%s' is not a valid integer value", std::move(Args));
+    }
     return Value;
 }
 

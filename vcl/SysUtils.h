@@ -24,7 +24,7 @@ public:
     explicit Exception(const String& Message);
     // The message is Format with Args in place; both are kept, so that a display can
     // shorten what was inserted without touching the fixed words.
-    Exception(const String& Format, const std::vector<String>& Args);
+    Exception(const String& Format, std::vector<String> Args);
 
     const String& Message() const { return FMessage; }
     const String& MessageFormat() const { return FFormat; }
