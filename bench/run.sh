@@ -52,13 +52,9 @@ cmake -S "$root/bench/win32" -B "$windows/baseline" -G Ninja --toolchain "$toolc
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$windows/baseline" -j2 >/dev/null
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
-wineserver=/usr/lib/wine/wineserver64
-trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; session_end' EXIT
-mkdir "$WINEPREFIX"
+source "$root/tests/lib/wine.sh"
 # One server and one wineboot for every run, so that no run pays for setting up the prefix.
-"$wineserver" -p
-/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+start_wine persistent
 # One timed start. Now and then a start under Wine never shows its window to the launcher:
 # such a start is ended and tried again, and counted in the table.
 start() { # program

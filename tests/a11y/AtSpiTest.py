@@ -88,9 +88,12 @@ calculate.doAction(0)
 
 def alert():
     for index in range(app.childCount):
-        child = app.getChildAtIndex(index)
-        if child is not None and child.getRole() == pyatspi.ROLE_ALERT:
-            return child
+        try:
+            child = app.getChildAtIndex(index)
+            if child is not None and child.getRole() == pyatspi.ROLE_ALERT:
+                return child
+        except GLib.GError:
+            pass  # a box that closed while it was asked about
     return None
 
 

@@ -10,12 +10,7 @@ trap 'rm -rf "$work"' EXIT
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
-copy_sources() { # destination: the tracked and the new files, as they stand in the tree
-    mkdir -p "$1"
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
-        xargs -0 cp --parents -t "$1")
-}
+source "$root/tests/lib/sources.sh"
 build() { # sources, build folder, umask of the build
     # cpack under 022, as dpkg-buildpackage does: its ar headers take their modes from it.
     (umask "$3" && cmake -S "$1" --preset release -B "$2" >"$2.log" 2>&1 &&
@@ -23,8 +18,8 @@ build() { # sources, build folder, umask of the build
         { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
 }
 
-copy_sources "$work/a/src"
-copy_sources "$work/b/other/sources"
+copy_sources "$root" "$work/a/src"
+copy_sources "$root" "$work/b/other/sources"
 find "$work/b" -exec touch -h -d '2001-02-03 04:05:06' {} +
 build "$work/a/src" "$work/a/build" 0022
 build "$work/b/other/sources" "$work/b/out" 0002

@@ -16,16 +16,7 @@ zip=$build/brywen-$version-win64.zip
 exe=$build/app/brywen.exe
 
 source "$here/../lib/session.sh"
-export WINEPREFIX=$session_work/prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-wine_end() {
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    session_end
-}
-trap wine_end EXIT
+source "$here/../lib/wine.sh"
 
 passed=0
 failed=0
@@ -47,8 +38,7 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -mu
 probe() { "$wine" "$session_work/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 start_xvfb
-mkdir "$WINEPREFIX"
-"$wine" wineboot --init >"$session_work/wineboot.log" 2>&1 || { cat "$session_work/wineboot.log"; exit 1; }
+start_wine
 "$wineserver" -w
 
 drive_c=$WINEPREFIX/drive_c

@@ -9,20 +9,15 @@ trap 'rm -rf "$work"' EXIT
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
-copy_sources() { # destination: the tracked and the new files, as they stand in the tree
-    mkdir -p "$1"
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
-        xargs -0 cp --parents -t "$1")
-}
+source "$root/tests/lib/sources.sh"
 build() { # sources, build folder, umask of the build
     (umask "$3" && cmake -S "$1" --preset windows -B "$2" -DBUILD_TESTING=OFF >"$2.log" 2>&1 &&
         cmake --build "$2" -j2 --target brywen windows-zip windows-installer >>"$2.log" 2>&1) ||
         { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
 }
 
-copy_sources "$work/a/src"
-copy_sources "$work/b/other/sources"
+copy_sources "$root" "$work/a/src"
+copy_sources "$root" "$work/b/other/sources"
 find "$work/b" -exec touch -h -d '2001-02-03 04:05:06' {} +
 build "$work/a/src" "$work/a/build" 0022
 build "$work/b/other/sources" "$work/b/out" 0002

@@ -9,24 +9,8 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/../lib/session.sh"
-export WINEPREFIX=$session_work/prefix WINEDEBUG=-all
-# No Mono or Gecko: their installers would ask on screen, and nothing here needs them.
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
-wineserver=/usr/lib/wine/wineserver64
-wine_end() {
-    # The server first, while its prefix and display are still there.
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    session_end
-}
-trap wine_end EXIT
-
+source "$here/../lib/wine.sh"
 start_xvfb
-mkdir "$WINEPREFIX"
 # One server for the whole run, so that each program starts without waiting for a new one.
-"$wineserver" -p
-/usr/lib/wine/wine64 wineboot --init >"$session_work/wineboot.log" 2>&1 || {
-    cat "$session_work/wineboot.log"
-    exit 1
-}
+start_wine persistent
 ctest --test-dir "$build" --output-on-failure "$@"

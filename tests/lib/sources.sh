@@ -1,0 +1,8 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the reproducibility tests: the sources as they stand in the tree, copied.
+copy_sources() { # root, destination: the tracked and the new files
+    mkdir -p "$2"
+    (cd "$1" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+        xargs -0 cp --parents -t "$2")
+}
