@@ -85,7 +85,8 @@ bad=$(awk '$4 != 0' "$work/windows-runs" | wc -l)
 
 echo
 echo "Windows, whole process under Wine (wine64 and the program), median of $runs runs each, taken in turn:"
-retries=$(cat "$work/retries" 2>/dev/null | wc -l)
+retries=0
+[ ! -f "$work/retries" ] || retries=$(wc -l <"$work/retries")
 [ "$retries" -eq 0 ] || echo "  ($retries starts showed no window within 60 s and were tried again)"
 printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
 for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
