@@ -23,21 +23,28 @@ for _ in $(seq "$runs"); do
     echo "brywen $("$build/bench/launch" "$build/app/brywen" 2>/dev/null)"
     echo "baseline $("$build/bench/launch" "$build/bench/baseline" 2>/dev/null)"
 done >"$work/runs"
-median() { # program, column
-    awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-}
-bad=$(awk '$4 != 0' "$work/runs" | wc -l)
-[ "$bad" -eq 0 ] || { echo "$bad runs did not end with exit code 0"; exit 1; }
 
-echo
-echo "Whole process under Xvfb, median of $runs runs each, taken in turn:"
-printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
-for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
-    IFS=: read -r name column goal <<<"$row"
-    a=$(median brywen "$column")
-    b=$(median baseline "$column")
-    printf '  %-30s %10s %10s %7.3f %7s\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')" "$goal"
-done
+# The medians of a file of runs ("program milliseconds KiB status" a line), as a table of
+# brywen against the baseline; every run must have ended with exit code 0.
+report() { # file, title
+    median() { # program, column
+        awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$runs_file" | sort -n |
+            awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+    }
+    local runs_file=$1 bad
+    bad=$(awk '$4 != 0' "$runs_file" | wc -l)
+    [ "$bad" -eq 0 ] || { echo "$bad runs did not end with exit code 0"; exit 1; }
+    echo
+    echo "$2, median of $runs runs each, taken in turn:"
+    printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
+    for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
+        IFS=: read -r name column goal <<<"$row"
+        a=$(median brywen "$column")
+        b=$(median baseline "$column")
+        printf '  %-30s %10s %10s %7.3f %7s\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')" "$goal"
+    done
+}
+report "$work/runs" "Whole process under Xvfb"
 
 # ---------------------------------------------------------------------------------------------
 # Windows: brywen.exe and a bare Win32 baseline (bench/win32) under Wine, on the same Xvfb with
@@ -45,8 +52,7 @@ done
 bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 windows=$root/build/bench-windows
-cmake -S "$root" -B "$windows/brywen" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF >/dev/null
+(cd "$root" && cmake --preset windows -B "$windows/brywen" -DBUILD_TESTING=OFF >/dev/null)
 cmake --build "$windows/brywen" -j2 >/dev/null
 cmake -S "$root/bench/win32" -B "$windows/baseline" -G Ninja --toolchain "$toolchain" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -60,7 +66,7 @@ start_wine persistent
 start() { # program
     local out
     for _ in 1 2 3; do
-        if out=$(timeout 60 "$build/bench/launch" /usr/lib/wine/wine64 "$1" 2>/dev/null); then
+        if out=$(timeout 60 "$build/bench/launch" "$wine" "$1" 2>/dev/null); then
             echo "$out"
             return 0
         fi
@@ -76,25 +82,8 @@ for _ in $(seq "$runs"); do
     echo "brywen $(start "$windows/brywen/app/brywen.exe")"
     echo "baseline $(start "$windows/baseline/baseline.exe")"
 done >"$work/windows-runs"
-windows_median() { # program, column
-    awk -v p="$1" -v c="$2" '$1 == p {print $c}' "$work/windows-runs" | sort -n |
-        awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-}
-bad=$(awk '$4 != 0' "$work/windows-runs" | wc -l)
-[ "$bad" -eq 0 ] || { echo "$bad Windows runs did not end with exit code 0"; exit 1; }
-
-echo
-echo "Windows, whole process under Wine (wine64 and the program), median of $runs runs each, taken in turn:"
-retries=0
-[ ! -f "$work/retries" ] || retries=$(wc -l <"$work/retries")
-[ "$retries" -eq 0 ] || echo "  ($retries starts showed no window within 60 s and were tried again)"
-printf '  %-30s %10s %10s %7s %7s\n' "" brywen baseline ratio goal
-for row in "start to mapped and painted (ms):2:1.10" "peak resident size (KiB):3:1.10"; do
-    IFS=: read -r name column goal <<<"$row"
-    a=$(windows_median brywen "$column")
-    b=$(windows_median baseline "$column")
-    printf '  %-30s %10s %10s %7.3f %7s\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')" "$goal"
-done
+report "$work/windows-runs" "Windows, whole process under Wine (wine64 and the program)"
+[ ! -f "$work/retries" ] || echo "  ($(wc -l <"$work/retries") starts showed no window within 60 s and were tried again)"
 for program in "$windows/brywen/app/brywen.exe" "$windows/baseline/baseline.exe"; do
     x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$program"
     printf '  %-30s %10s\n' "stripped $(basename "$program") (KiB)" "$(($(stat -c %s "$work/stripped.exe") / 1024))"

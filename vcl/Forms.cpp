@@ -9,16 +9,6 @@ namespace {
 constexpr std::size_t ShownWhole = 200;
 constexpr std::size_t ShownEnd = 100;
 
-bool isHighSurrogate(char16_t C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
 std::unique_ptr<TControl> NewControl(TControlClass Class)
 {
     switch (Class) {
@@ -116,9 +106,9 @@ String Shortened(const String& Text)
         return Text;
     std::size_t Head = ShownEnd;
     std::size_t Tail = Text.size() - ShownEnd;
-    if (isHighSurrogate(Text[Head - 1]))
+    if (IsHighSurrogate(Text[Head - 1]))
         --Head;
-    if (isLowSurrogate(Text[Tail]))
+    if (IsLowSurrogate(Text[Tail]))
         ++Tail;
     return Text.substr(0, Head) + u" … " + Text.substr(Tail);
 }

@@ -23,16 +23,6 @@ int hexDigitValue(char16_t C)
     return -1;
 }
 
-bool isHighSurrogate(char16_t C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
 } // namespace
 
 String Format(std::u16string_view Format, const std::vector<String>& Args)
@@ -57,7 +47,7 @@ std::string Utf8(std::u16string_view Text)
 {
     // Two passes, the length first: a pasted megabyte is encoded into one buffer, unchecked.
     const auto PairAt = [&](std::size_t I) {
-        return isHighSurrogate(Text[I]) && I + 1 < Text.size() && isLowSurrogate(Text[I + 1]);
+        return IsHighSurrogate(Text[I]) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1]);
     };
     std::size_t Length = 0;
     for (std::size_t I = 0; I < Text.size(); ++I) {
@@ -85,7 +75,7 @@ std::string Utf8(std::u16string_view Text)
         if (PairAt(I)) {
             C = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
             ++I;
-        } else if (isHighSurrogate(Text[I]) || isLowSurrogate(Text[I])) {
+        } else if (IsHighSurrogate(Text[I]) || IsLowSurrogate(Text[I])) {
             C = 0xFFFD;
         }
         if (C < 0x800) {

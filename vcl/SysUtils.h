@@ -15,6 +15,16 @@ using String = std::u16string;
 // scanned again.
 String Format(std::u16string_view Format, const std::vector<String>& Args);
 
+inline bool IsHighSurrogate(char16_t C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+
+inline bool IsLowSurrogate(char16_t C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
 // UTF-8 for byte-oriented channels (what(), a terminal); a lone surrogate becomes U+FFFD.
 std::string Utf8(std::u16string_view Text);
 

@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the reproducibility tests: the sources as they stand in the tree, copied.
+# Sourced by the reproducibility tests: what a reproducible build is given, the time of the
+# commit it builds, and the sources as they stand in the tree, copied.
+SOURCE_DATE_EPOCH=$(git -C "$(dirname "${BASH_SOURCE[0]}")/../.." log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+
 copy_sources() { # root, destination: the tracked and the new files
     mkdir -p "$2"
     (cd "$1" && git ls-files -z --cached --others --exclude-standard |

@@ -6,10 +6,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# What a reproducible build is given: the time of the commit it builds.
-SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
-
 source "$root/tests/lib/sources.sh"
 build() { # sources, build folder, umask of the build
     # cpack under 022, as dpkg-buildpackage does: its ar headers take their modes from it.

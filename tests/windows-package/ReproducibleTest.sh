@@ -6,9 +6,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
-
 source "$root/tests/lib/sources.sh"
 build() { # sources, build folder, umask of the build
     (umask "$3" && cmake -S "$1" --preset windows -B "$2" -DBUILD_TESTING=OFF >"$2.log" 2>&1 &&

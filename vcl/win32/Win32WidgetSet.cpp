@@ -61,8 +61,7 @@ std::wstring Breakable(const std::wstring& Text, HDC DC, int Width)
     Result.reserve(Text.size() + Text.size() / 16);
     int RunWidth = 0;
     for (std::size_t I = 0; I < Text.size();) {
-        const bool Pair = Text[I] >= 0xD800 && Text[I] <= 0xDBFF && I + 1 < Text.size() &&
-                          Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF;
+        const bool Pair = IsHighSurrogate(Text[I]) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1]);
         const int Length = Pair ? 2 : 1;
         if (IsSpace(Text[I])) {
             RunWidth = 0;
