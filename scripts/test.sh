@@ -16,17 +16,17 @@ cmake --build --preset test
 ctest --preset test
 
 # The Debian package: built, installed with apt-get, run, closed and removed.
-bash tests/package/PackageTest.sh build/test
-bash tests/package/ReproducibleTest.sh
+bash tests/package/debian/PackageTest.sh build/test
+bash tests/package/debian/ReproducibleTest.sh
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
 cmake --preset windows
 cmake --build --preset windows
-bash tests/wine/run.sh build/windows
+bash tests/windows/run.sh build/windows
 
 # The Windows release: installer and zip under Wine, and two cross builds byte for byte.
-bash tests/windows-package/InstallerTest.sh build/windows
-bash tests/windows-package/ReproducibleTest.sh
+bash tests/package/windows/InstallerTest.sh build/windows
+bash tests/package/windows/ReproducibleTest.sh
 
 # The fuzzers, about a minute each, against a reference written another way.
 cmake --preset fuzz

@@ -3,7 +3,7 @@
 # Cross-builds the Windows release twice, from two copies of the sources that differ in path,
 # file times and umask, and compares brywen.exe, the zip and the installer byte for byte.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"

@@ -15,8 +15,8 @@ setup=$build/brywen-$version-setup.exe
 zip=$build/brywen-$version-win64.zip
 exe=$build/app/brywen.exe
 
-source "$here/../lib/session.sh"
-source "$here/../lib/wine.sh"
+source "$here/../../lib/session.sh"
+source "$here/../../lib/wine.sh"
 
 passed=0
 failed=0
@@ -60,7 +60,7 @@ check "the uninstaller beside it" test -f "$unix_dir/Uninstall.exe"
 info=$(probe version "$dir\\brywen.exe")
 for pair in "FixedFileVersion=$version.0" "FixedProductVersion=$version.0" "FileVersion=$version" \
     "ProductVersion=$version" "CompanyName=The brywen developers" "OriginalFilename=brywen.exe" \
-    "LegalCopyright=$(grep -m1 '^Copyright (c) ' "$here/../../LICENSE")"; do
+    "LegalCopyright=$(grep -m1 '^Copyright (c) ' "$here/../../../LICENSE")"; do
     check "version resource: $pair" has "$info" "${pair%%=*}" "${pair#*=}"
 done
 
@@ -102,7 +102,7 @@ check "the zip holds LICENSE.txt, README.txt and brywen.exe" \
     test "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "LICENSE.txt README.txt brywen.exe "
 unzip -q "$zip" -d "$unzipped"
 check "the zip's brywen.exe is the one built" cmp -s "$unzipped/brywen.exe" "$exe"
-check "the zip's LICENSE.txt is LICENSE with CRLF" cmp -s "$unzipped/LICENSE.txt" <(sed 's/$/\r/' "$here/../../LICENSE")
+check "the zip's LICENSE.txt is LICENSE with CRLF" cmp -s "$unzipped/LICENSE.txt" <(sed 's/$/\r/' "$here/../../../LICENSE")
 crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
 check "the zip's README.txt has CRLF line ends" crlf_only "$unzipped/README.txt"
 check "the zip's README.txt names version $version" grep -q "^brywen $version for Windows" "$unzipped/README.txt"

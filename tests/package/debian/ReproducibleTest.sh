@@ -3,7 +3,7 @@
 # Builds the release twice, from two copies of the sources that differ in path, file times
 # and umask, and compares the program and the Debian package byte for byte.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"

@@ -5,7 +5,7 @@
 # manual page.
 set -euo pipefail
 build=$(realpath "$1") deb=$(realpath "$2")
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 id=io.github.brywen.Brywen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """brywen.exe under Wine, used as a person would: real pointer clicks and key presses through
 xdotool, and Driver.exe to read what the screen shows (texts, places, focus, the error box) and
-to put texts into the fields. Needs the prefix and the display that tests/wine/run.sh sets up.
+to put texts into the fields. Needs the prefix and the display that tests/windows/run.sh sets up.
 
 usage: GuiTest.py WINE_SH BRYWEN_EXE DRIVER_EXE CASES_DIR
 """

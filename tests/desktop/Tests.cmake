@@ -1,0 +1,16 @@
+# The real Linux program on a desktop: X11 with a window manager, AT-SPI, Wayland, and its
+# desktop integration.
+set(desktop ${CMAKE_CURRENT_LIST_DIR})
+add_test(NAME WindowTest COMMAND bash ${desktop}/WindowTest.sh $<TARGET_FILE:brywen>)
+set_tests_properties(WindowTest PROPERTIES TIMEOUT 120)
+add_test(NAME AtSpiTest COMMAND bash ${desktop}/AtSpiTest.sh $<TARGET_FILE:brywen>)
+set_tests_properties(AtSpiTest PROPERTIES TIMEOUT 120)
+add_test(NAME WaylandTest COMMAND bash ${desktop}/WaylandTest.sh $<TARGET_FILE:brywen>)
+set_tests_properties(WaylandTest PROPERTIES TIMEOUT 60)
+
+# The entry and the metadata pass their validators; the install tree holds what a desktop
+# looks for.
+set(app ${PROJECT_SOURCE_DIR}/app/${BRYWEN_APP_ID})
+add_test(NAME DesktopEntryTest COMMAND desktop-file-validate ${app}.desktop)
+add_test(NAME AppStreamTest COMMAND appstreamcli validate --no-net ${app}.metainfo.xml)
+add_test(NAME InstallTest COMMAND bash ${desktop}/InstallTest.sh ${PROJECT_BINARY_DIR} ${BRYWEN_APP_ID})
