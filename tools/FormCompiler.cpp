@@ -1,74 +1,367 @@
 // SPDX-License-Identifier: MIT
-// Build tool: compiles a Qt Designer form into the data both back-ends build their
-// windows from, so that the .ui file stays the one place for the layout.
+// Build tool: compiles a Qt Designer form into the data every back-end builds its window
+// from, so that the .ui file stays the one place for the layout. It refuses, with the
+// file and the line, whatever it would not turn into data. Beside the C++ it writes a
+// table of the form's facts (OUT with .tsv for .cpp) for the tests and scripts to read.
 // Usage: FormCompiler FORM.ui HEADER OUT.cpp
 #include <QFile>
-#include <QMap>
-#include <QRect>
+#include <QList>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-struct Widget
+// The control classes a description may name, with the kind each is in the core and the
+// properties it takes besides geometry.
+struct Kind
 {
     QString Class;
-    QString Name;
-    QMap<QString, QString> Properties; // a rect as "x y w h", a font by its family
-    QList<Widget> Children;
+    QString Value; // the TControlKind
+    QStringList Properties;
 };
 
-[[noreturn]] void Fail(const QString& What)
+const QList<Kind>& Kinds()
 {
-    throw std::runtime_error(What.toStdString());
+    static const QList<Kind> Known = {
+        {QStringLiteral("TEdit"),
+         QStringLiteral("ckEdit"),
+         {QStringLiteral("text"), QStringLiteral("accessibleName")}},
+        {QStringLiteral("TLabel"),
+         QStringLiteral("ckLabel"),
+         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("alignment")}},
+        {QStringLiteral("TSpeedButton"),
+         QStringLiteral("ckSpeedButton"),
+         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("OnClick")}},
+    };
+    return Known;
 }
 
-QString ReadValue(QXmlStreamReader& Xml)
+struct Rect
 {
-    // The one element inside <property>: <string>, <number>, <set>, <enum>, <rect> or <font>.
-    QString Value;
-    while (Xml.readNextStartElement()) {
-        const QString Kind = Xml.name().toString();
-        if (Kind == u"rect") {
-            QStringList Parts;
-            while (Xml.readNextStartElement())
-                Parts << Xml.readElementText();
-            Value = Parts.join(u' ');
-        } else if (Kind == u"font") {
-            while (Xml.readNextStartElement()) {
-                if (Xml.name() == u"family")
-                    Value = Xml.readElementText();
-                else
-                    Fail(QStringLiteral("font %1 is not understood").arg(Xml.name()));
-            }
-        } else {
-            Value = Xml.readElementText();
-        }
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+struct Control
+{
+    QString Class;
+    QString Kind;
+    QString Name;
+    std::optional<Rect> Geometry;
+    QString Text;
+    QString AccessibleName;
+    QString Alignment = QStringLiteral("taLeftJustify");
+    QString OnClick;
+};
+
+struct Form
+{
+    QString ClassName;
+    QString Name;
+    std::optional<Rect> Geometry;
+    QString Caption;
+    QString FontName;
+    int FontHeight = 0;
+    QString BorderStyle = QStringLiteral("bsSizeable");
+    QString Color = QStringLiteral("clDefault");
+    QList<Control> Controls;
+    QStringList TabOrder;
+};
+
+class Reader
+{
+public:
+    Reader(const QString& Path, QIODevice* Device) : FPath(Path), FXml(Device) {}
+
+    Form Read();
+
+private:
+    [[noreturn]] void Fail(const QString& What) const
+    {
+        throw std::runtime_error(
+            QStringLiteral("%1:%2: %3").arg(FPath).arg(FXml.lineNumber()).arg(What).toStdString());
     }
-    return Value;
+    QString Found() const
+    {
+        if (FXml.hasError())
+            return FXml.errorString();
+        if (FXml.isStartElement())
+            return QStringLiteral("<%1>").arg(FXml.name());
+        if (FXml.isEndElement())
+            return QStringLiteral("</%1>").arg(FXml.name());
+        return QStringLiteral("the end of the file");
+    }
+    // The next child element of the current one, or false at its end.
+    bool NextChild()
+    {
+        if (FXml.readNextStartElement())
+            return true;
+        if (FXml.hasError())
+            Fail(FXml.errorString());
+        return false;
+    }
+    void Enter(QStringView Name)
+    {
+        if (!NextChild() || FXml.name() != Name)
+            Fail(QStringLiteral("expected <%1>, found %2").arg(Name, Found()));
+    }
+    void Leave()
+    {
+        if (NextChild())
+            Fail(QStringLiteral("expected the end of the element, found %1").arg(Found()));
+    }
+    QString Attribute(const QString& Name)
+    {
+        const QString Value = FXml.attributes().value(Name).toString();
+        if (Value.isEmpty())
+            Fail(QStringLiteral("<%1> needs a %2").arg(FXml.name(), Name));
+        return Value;
+    }
+    QString Text()
+    {
+        const QString Value = FXml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (FXml.hasError())
+            Fail(QStringLiteral("expected text, found %1").arg(FXml.errorString()));
+        return Value;
+    }
+    int Number()
+    {
+        const QString Value = Text();
+        bool Ok = false;
+        const long long N = Value.toLongLong(&Ok);
+        static const QRegularExpression Plain(QStringLiteral("^-?[0-9]{1,10}$"));
+        if (!Ok || !Plain.match(Value).hasMatch() || N < std::numeric_limits<int>::min() ||
+            N > std::numeric_limits<int>::max())
+            Fail(QStringLiteral("expected a whole number, found \"%1\"").arg(Value));
+        return static_cast<int>(N);
+    }
+
+    // The one value inside a <property>, of the type it must have.
+    QString StringValue()
+    {
+        Enter(u"string");
+        const QString Value = Text();
+        Leave();
+        return Value;
+    }
+    int NumberValue()
+    {
+        Enter(u"number");
+        const int Value = Number();
+        Leave();
+        return Value;
+    }
+    Rect RectValue()
+    {
+        Enter(u"rect");
+        Rect R;
+        for (auto [Name, Field] :
+             {std::pair{u"x", &R.X}, {u"y", &R.Y}, {u"width", &R.Width}, {u"height", &R.Height}}) {
+            Enter(Name);
+            *Field = Number();
+        }
+        if (R.Width < 0 || R.Height < 0)
+            Fail(QStringLiteral("expected a size of 0 or more"));
+        Leave();
+        Leave();
+        return R;
+    }
+    QString FontValue()
+    {
+        Enter(u"font");
+        Enter(u"family");
+        const QString Family = Text();
+        Leave();
+        Leave();
+        return Family;
+    }
+    QString EnumValue(const QStringList& Allowed)
+    {
+        const QString Value = StringValue();
+        if (!Allowed.contains(Value))
+            Fail(QStringLiteral("expected one of %1, found %2")
+                     .arg(Allowed.join(QStringLiteral(", ")), Value));
+        return Value;
+    }
+    QString AlignmentValue();
+
+    // Reads the properties and children of a <widget>, handing each property to Take.
+    template <class F> void Properties(const QString& Owner, F&& Take);
+    void ReadForm(Form& F);
+    Control ReadControl();
+    void ReadTabStops(Form& F);
+
+    QString FPath;
+    QXmlStreamReader FXml;
+};
+
+QString Reader::AlignmentValue()
+{
+    Enter(u"set");
+    const QString Value = Text();
+    Leave();
+    // Only the horizontal alignment becomes data; the label draws from its top.
+    QString Horizontal;
+    for (const QString& Flag : Value.split(u'|')) {
+        const QString Name = Flag.trimmed();
+        QString Is;
+        if (Name == u"Qt::AlignLeft")
+            Is = QStringLiteral("taLeftJustify");
+        else if (Name == u"Qt::AlignHCenter")
+            Is = QStringLiteral("taCenter");
+        else if (Name == u"Qt::AlignRight")
+            Is = QStringLiteral("taRightJustify");
+        else if (Name != u"Qt::AlignTop")
+            Fail(QStringLiteral(
+                     "expected Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight or Qt::AlignTop, found %1")
+                     .arg(Name));
+        if (!Is.isEmpty() && !Horizontal.isEmpty() && Is != Horizontal)
+            Fail(QStringLiteral("expected one horizontal alignment, found %1").arg(Value));
+        if (!Is.isEmpty())
+            Horizontal = Is;
+    }
+    return Horizontal.isEmpty() ? QStringLiteral("taLeftJustify") : Horizontal;
 }
 
-Widget ReadWidget(QXmlStreamReader& Xml)
+template <class F> void Reader::Properties(const QString& Owner, F&& Take)
 {
-    Widget W{Xml.attributes().value(QStringLiteral("class")).toString(),
-             Xml.attributes().value(QStringLiteral("name")).toString(),
-             {},
-             {}};
-    while (Xml.readNextStartElement()) {
-        if (Xml.name() == u"property") {
-            const QString Name = Xml.attributes().value(QStringLiteral("name")).toString();
-            W.Properties[Name] = ReadValue(Xml);
-        } else if (Xml.name() == u"widget") {
-            W.Children << ReadWidget(Xml);
+    QSet<QString> Seen;
+    while (NextChild()) {
+        if (FXml.name() != u"property")
+            return; // a <widget>: the caller's
+        const QString Name = Attribute(QStringLiteral("name"));
+        if (Seen.contains(Name))
+            Fail(QStringLiteral("%1: property %2 is given twice").arg(Owner, Name));
+        Seen.insert(Name);
+        // Each value reader takes the property's closing tag too.
+        if (!Take(Name))
+            Fail(QStringLiteral("%1: property %2 is not understood").arg(Owner, Name));
+    }
+}
+
+Control Reader::ReadControl()
+{
+    Control C;
+    C.Class = Attribute(QStringLiteral("class"));
+    C.Name = Attribute(QStringLiteral("name"));
+    const Kind* K = nullptr;
+    for (const Kind& Known : Kinds())
+        if (Known.Class == C.Class)
+            K = &Known;
+    if (!K)
+        Fail(QStringLiteral("%1: class %2 is not understood").arg(C.Name, C.Class));
+    C.Kind = K->Value;
+    Properties(C.Name, [&](const QString& Name) {
+        if (Name == u"geometry")
+            C.Geometry = RectValue();
+        else if (!K->Properties.contains(Name))
+            return false;
+        else if (Name == u"text")
+            C.Text = StringValue();
+        else if (Name == u"accessibleName")
+            C.AccessibleName = StringValue();
+        else if (Name == u"alignment")
+            C.Alignment = AlignmentValue();
+        else if (Name == u"OnClick")
+            C.OnClick = StringValue();
+        return true;
+    });
+    if (!FXml.isEndElement())
+        Fail(QStringLiteral("%1: expected </widget>, found %2: a control holds no other")
+                 .arg(C.Name, Found()));
+    if (!C.Geometry)
+        Fail(QStringLiteral("%1: expected a geometry").arg(C.Name));
+    return C;
+}
+
+void Reader::ReadForm(Form& F)
+{
+    if (Attribute(QStringLiteral("class")) != u"TForm")
+        Fail(QStringLiteral("expected the form, <widget class=\"TForm\">"));
+    F.Name = Attribute(QStringLiteral("name"));
+    Properties(F.Name, [&](const QString& Name) {
+        if (Name == u"geometry")
+            F.Geometry = RectValue();
+        else if (Name == u"windowTitle")
+            F.Caption = StringValue();
+        else if (Name == u"font")
+            F.FontName = FontValue();
+        else if (Name == u"FontHeight")
+            F.FontHeight = NumberValue();
+        else if (Name == u"BorderStyle")
+            F.BorderStyle = EnumValue({QStringLiteral("bsSizeable"), QStringLiteral("bsDialog")});
+        else if (Name == u"Color")
+            F.Color = EnumValue({QStringLiteral("clDefault"), QStringLiteral("clBtnFace")});
+        else
+            return false;
+        return true;
+    });
+    while (FXml.isStartElement()) {
+        if (FXml.name() != u"widget")
+            Fail(QStringLiteral("%1: expected <property> or <widget>, found %2").arg(F.Name, Found()));
+        Control C = ReadControl();
+        for (const Control& Other : F.Controls)
+            if (Other.Name == C.Name)
+                Fail(QStringLiteral("%1: a second control of that name").arg(C.Name));
+        F.Controls << C;
+        NextChild();
+    }
+    if (!F.Geometry)
+        Fail(QStringLiteral("%1: expected a geometry").arg(F.Name));
+}
+
+void Reader::ReadTabStops(Form& F)
+{
+    while (NextChild()) {
+        if (FXml.name() != u"tabstop")
+            Fail(QStringLiteral("expected <tabstop>, found %1").arg(Found()));
+        const QString Stop = Text();
+        bool Known = false;
+        for (const Control& C : F.Controls)
+            Known = Known || C.Name == Stop;
+        if (!Known || F.TabOrder.contains(Stop))
+            Fail(QStringLiteral("expected a control not yet in the tab order, found %1").arg(Stop));
+        F.TabOrder << Stop;
+    }
+}
+
+Form Reader::Read()
+{
+    Form F;
+    if (!NextChild() || FXml.name() != u"ui")
+        Fail(QStringLiteral("expected a Designer form, <ui>, found %1").arg(Found()));
+    bool HaveForm = false;
+    while (NextChild()) {
+        const QStringView Name = FXml.name();
+        if (Name == u"class") {
+            F.ClassName = Text();
+        } else if (Name == u"widget" && !HaveForm) {
+            ReadForm(F);
+            HaveForm = true;
+        } else if (Name == u"tabstops" && HaveForm) {
+            ReadTabStops(F);
+        } else if (Name == u"connections" || Name == u"resources") {
+            if (NextChild())
+                Fail(QStringLiteral("expected <%1/> empty: handlers are bound by OnClick, found %2")
+                         .arg(Name, Found()));
+        } else if (Name == u"customwidgets") {
+            FXml.skipCurrentElement(); // Designer's own: how to show our classes while editing
         } else {
-            Fail(QStringLiteral("%1: <%2> is not understood").arg(W.Name, Xml.name()));
+            Fail(QStringLiteral("expected <class>, <widget>, <tabstops>, <customwidgets>, <resources> or "
+                                "<connections>, found %1")
+                     .arg(Found()));
         }
     }
-    return W;
+    if (F.ClassName.isEmpty() || !HaveForm)
+        Fail(QStringLiteral("expected a <class> and a form <widget>"));
+    return F;
 }
 
 // A C++ UTF-16 literal; everything but plain printable ASCII as a universal character name.
@@ -84,119 +377,92 @@ QString Literal(const QString& Text)
     return Out + u'"';
 }
 
-QList<int> Rect(const Widget& W)
+QString Cpp(const Form& F, const QString& Source, const QString& Header)
 {
-    const QStringList Parts = W.Properties.value(QStringLiteral("geometry")).split(u' ', Qt::SkipEmptyParts);
-    if (Parts.size() != 4)
-        Fail(W.Name + QStringLiteral(": no geometry"));
-    QList<int> Numbers;
-    for (const QString& Part : Parts)
-        Numbers << Part.toInt();
-    return Numbers;
-}
-
-void Understood(const Widget& W, const QStringList& Known)
-{
-    for (auto It = W.Properties.keyBegin(); It != W.Properties.keyEnd(); ++It)
-        if (!Known.contains(*It))
-            Fail(QStringLiteral("%1: property %2 is not understood").arg(W.Name, *It));
-}
-
-QString Enum(const Widget& W, const QString& Property, const QStringList& Allowed, const QString& Default)
-{
-    const QString Value = W.Properties.value(Property, Default);
-    if (!Allowed.contains(Value))
-        Fail(QStringLiteral("%1: %2 %3 is not understood").arg(W.Name, Property, Value));
-    return Value;
-}
-
-QString Alignment(const Widget& W)
-{
-    const QString Set = W.Properties.value(QStringLiteral("alignment"));
-    if (Set.contains(u"AlignHCenter") || Set.contains(u"AlignCenter"))
-        return QStringLiteral("taCenter");
-    if (Set.contains(u"AlignRight"))
-        return QStringLiteral("taRightJustify");
-    return QStringLiteral("taLeftJustify");
-}
-
-QString Compile(const QString& Path, const QString& Header)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("cannot read ") + Path);
-    QXmlStreamReader Xml(&File);
-    QString ClassName;
-    Widget Form;
-    QStringList TabStops;
-    if (!Xml.readNextStartElement() || Xml.name() != u"ui")
-        Fail(QStringLiteral("not a Designer form"));
-    while (Xml.readNextStartElement()) {
-        if (Xml.name() == u"class") {
-            ClassName = Xml.readElementText();
-        } else if (Xml.name() == u"widget") {
-            Form = ReadWidget(Xml);
-        } else if (Xml.name() == u"tabstops") {
-            while (Xml.readNextStartElement())
-                TabStops << Xml.readElementText();
-        } else if (Xml.name() == u"connections") {
-            if (Xml.readNextStartElement())
-                Fail(QStringLiteral("connections are not understood: handlers are bound by OnClick"));
-        } else {
-            Xml.skipCurrentElement(); // customwidgets, resources: Designer's own
-        }
-    }
-    if (Xml.hasError())
-        Fail(Path + QStringLiteral(": ") + Xml.errorString());
-
-    Understood(Form, {QStringLiteral("geometry"), QStringLiteral("windowTitle"), QStringLiteral("font"),
-                      QStringLiteral("BorderStyle"), QStringLiteral("Color"), QStringLiteral("FontHeight")});
-    QString Out;
-    Out += QStringLiteral("// Generated by FormCompiler from %1: edit that file, not this one.\n")
-               .arg(Path.section(u'/', -1));
-    Out += QStringLiteral(
-               "#include \"%1\"\n\nnamespace {\n\nconstexpr TControlDescription DescribedControls[] = {\n")
-               .arg(Header);
-    for (const Widget& C : Form.Children) {
-        if (C.Class != u"TEdit" && C.Class != u"TLabel" && C.Class != u"TSpeedButton")
-            Fail(QStringLiteral("%1: class %2 is not understood").arg(C.Name, C.Class));
-        Understood(C, {QStringLiteral("geometry"), QStringLiteral("text"), QStringLiteral("accessibleName"),
-                       QStringLiteral("alignment"), QStringLiteral("OnClick")});
-        const QList<int> R = Rect(C);
-        Out += QStringLiteral("    {TControlClass::%1, %2, %3, %4, %5, %6, %7, %8, TAlignment::%9, %10},\n")
-                   .arg(C.Class, Literal(C.Name))
-                   .arg(R[0])
-                   .arg(R[1])
-                   .arg(R[2])
-                   .arg(R[3])
-                   .arg(Literal(C.Properties.value(QStringLiteral("text"))),
-                        Literal(C.Properties.value(QStringLiteral("accessibleName"))), Alignment(C),
-                        Literal(C.Properties.value(QStringLiteral("OnClick"))));
+    QString Out = QStringLiteral("// Generated by FormCompiler from %1: edit that file, not this one.\n"
+                                 "#include \"%2\"\n\nnamespace {\n\nconstexpr TControlDescription "
+                                 "DescribedControls[] = {\n")
+                      .arg(Source, Header);
+    for (const Control& C : F.Controls) {
+        const Rect& R = *C.Geometry;
+        Out +=
+            QStringLiteral("    {.Kind = TControlKind::%1, .Name = %2, .Left = %3, .Top = %4, .Width = %5, "
+                           ".Height = %6, .Text = %7, .AccessibleName = %8, .Alignment = TAlignment::%9, "
+                           ".OnClick = %10},\n")
+                .arg(C.Kind, Literal(C.Name))
+                .arg(R.X)
+                .arg(R.Y)
+                .arg(R.Width)
+                .arg(R.Height)
+                .arg(Literal(C.Text), Literal(C.AccessibleName), C.Alignment, Literal(C.OnClick));
     }
     Out += QStringLiteral("};\n\nconstexpr std::u16string_view DescribedTabOrder[] = {");
-    for (const QString& Stop : TabStops)
-        Out += Literal(Stop) + QStringLiteral(", ");
-    Out += QStringLiteral("};\n\n} // namespace\n\n");
-
-    const QList<int> R = Rect(Form);
-    const QString Border =
-        Enum(Form, QStringLiteral("BorderStyle"), {QStringLiteral("bsSizeable"), QStringLiteral("bsDialog")},
-             QStringLiteral("bsSizeable"));
-    const QString Color =
-        Enum(Form, QStringLiteral("Color"), {QStringLiteral("clDefault"), QStringLiteral("clBtnFace")},
-             QStringLiteral("clDefault"));
-    Out += QStringLiteral(
-               "const TFormDescription %1::Description = {%2, %3, %4, %5, %6, %7, %8, TBorderStyle::%9, "
-               "TColor::%10, %11, %12, DescribedControls, DescribedTabOrder};\n")
-               .arg(ClassName, Literal(ClassName), Literal(Form.Name),
-                    Literal(Form.Properties.value(QStringLiteral("windowTitle"))))
-               .arg(R[0])
-               .arg(R[1])
-               .arg(R[2])
-               .arg(R[3])
-               .arg(Border, Color, Literal(Form.Properties.value(QStringLiteral("font"))))
-               .arg(Form.Properties.value(QStringLiteral("FontHeight"), QStringLiteral("0")).toInt());
+    QStringList Stops;
+    for (const QString& Stop : F.TabOrder)
+        Stops << Literal(Stop);
+    Out += Stops.join(QStringLiteral(", ")) + QStringLiteral("};\n\n} // namespace\n\n");
+    const Rect& R = *F.Geometry;
+    Out +=
+        QStringLiteral("const TFormDescription %1::Description = {\n    .ClassName = %2,\n    .Name = %3,\n"
+                       "    .Caption = %4,\n    .Left = %5,\n    .Top = %6,\n    .ClientWidth = %7,\n"
+                       "    .ClientHeight = %8,\n    .BorderStyle = TBorderStyle::%9,\n")
+            .arg(F.ClassName, Literal(F.ClassName), Literal(F.Name), Literal(F.Caption))
+            .arg(R.X)
+            .arg(R.Y)
+            .arg(R.Width)
+            .arg(R.Height)
+            .arg(F.BorderStyle);
+    Out += QStringLiteral("    .Color = TColor::%1,\n    .FontName = %2,\n    .FontHeight = %3,\n"
+                          "    .Controls = DescribedControls,\n    .TabOrder = DescribedTabOrder,\n};\n")
+               .arg(F.Color, Literal(F.FontName))
+               .arg(F.FontHeight);
     return Out;
+}
+
+// A field of the facts table: tabs, line breaks and backslashes escaped.
+QString Field(QString Text)
+{
+    return Text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
+}
+
+// One row for the form, then one for each control in the description's order (its index
+// counts from 0); tab is the place in the tab order, empty for a control that is none.
+QString Facts(const Form& F)
+{
+    QString Out = QStringLiteral("name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\n");
+    const auto Row = [&](const QString& Name, const QString& Class, const QString& Index, const Rect& R,
+                         const QString& Text, const QString& AccessibleName, const QString& Tab) {
+        Out += QStringList{Field(Name),
+                           Class,
+                           Index,
+                           QString::number(R.X),
+                           QString::number(R.Y),
+                           QString::number(R.Width),
+                           QString::number(R.Height),
+                           Field(Text),
+                           Field(AccessibleName),
+                           Tab}
+                   .join(u'\t') +
+               u'\n';
+    };
+    Row(F.Name, QStringLiteral("TForm"), QString(), *F.Geometry, F.Caption, QString(), QString());
+    for (qsizetype I = 0; I < F.Controls.size(); ++I) {
+        const Control& C = F.Controls[I];
+        const qsizetype Tab = F.TabOrder.indexOf(C.Name);
+        Row(C.Name, C.Class, QString::number(I), *C.Geometry, C.Text, C.AccessibleName,
+            Tab < 0 ? QString() : QString::number(Tab));
+    }
+    return Out;
+}
+
+void Write(const QString& Path, const QString& Text)
+{
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Text.toUtf8()) < 0 || !File.commit())
+        throw std::runtime_error(("cannot write " + Path).toStdString());
 }
 
 } // namespace
@@ -207,11 +473,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: FormCompiler FORM.ui HEADER OUT.cpp\n");
         return 2;
     }
+    const QString Path = QString::fromLocal8Bit(argv[1]);
+    const QString Out = QString::fromLocal8Bit(argv[3]);
     try {
-        const QString Out = Compile(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-        QSaveFile File(QString::fromLocal8Bit(argv[3]));
-        if (!File.open(QIODevice::WriteOnly) || File.write(Out.toUtf8()) < 0 || !File.commit())
-            Fail(QStringLiteral("cannot write ") + QString::fromLocal8Bit(argv[3]));
+        QFile File(Path);
+        if (!File.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + Path).toStdString());
+        const Form F = Reader(Path, &File).Read();
+        Write(Out, Cpp(F, Path.section(u'/', -1), QString::fromLocal8Bit(argv[2])));
+        Write(Out.endsWith(QStringLiteral(".cpp")) ? Out.chopped(4) + QStringLiteral(".tsv")
+                                                   : Out + QStringLiteral(".tsv"),
+              Facts(F));
     } catch (const std::exception& E) {
         std::fprintf(stderr, "FormCompiler: %s\n", E.what());
         return 1;

@@ -7,9 +7,16 @@
 class TSpeedButton : public TControl
 {
 public:
+    TSpeedButton() : TControl(TControlKind::ckSpeedButton) {}
+
+    // Bound by the form, which hands on whatever the handler raises: nothing unwinds into
+    // a back-end's frames.
     TNotifyEvent OnClick;
 
-    // Back-ends call this for a left click released over the button. Runs OnClick; what it
-    // raises goes to Application->HandleException and never into the caller's frames.
-    void Click() noexcept;
+    // Back-ends call this for a left click released over the button.
+    void Click() noexcept
+    {
+        if (OnClick)
+            OnClick(this);
+    }
 };

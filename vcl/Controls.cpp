@@ -8,3 +8,10 @@ void TControl::setText(const String& Text)
     else
         FText = Text;
 }
+
+void TControl::SetPeer(std::unique_ptr<TControlPeer> Peer)
+{
+    if (FPeer)
+        FText = FPeer->text();
+    FPeer = std::move(Peer);
+}

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The control base class and the seam through which a back-end shows a control.
+// The control base class and the peer through which a back-end shows a control.
 #pragma once
 
 #include "Classes.h"
+#include "FormDescription.h"
 
-// A control's native counterpart, made by the back-end when it builds the window. Without
+#include <memory>
+
+// A control's native counterpart, made by the back-end when the window is built. Without
 // one (no window at all) the control keeps its text itself.
 class TControlPeer
 {
@@ -17,6 +20,9 @@ public:
 class TControl : public TComponent
 {
 public:
+    explicit TControl(TControlKind Kind) : Kind(Kind) {}
+
+    const TControlKind Kind;
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -26,10 +32,12 @@ public:
     String text() const { return FPeer ? FPeer->text() : FText; }
     void setText(const String& Text);
 
-    TControlPeer* Peer() const { return FPeer; }
-    void SetPeer(TControlPeer* Peer) { FPeer = Peer; }
+    TControlPeer* Peer() const { return FPeer.get(); }
+    // Takes the peer (which starts with the control's text), or gives it up, keeping its
+    // last text.
+    void SetPeer(std::unique_ptr<TControlPeer> Peer);
 
 private:
     String FText;
-    TControlPeer* FPeer = nullptr; // owned by the back-end's window
+    std::unique_ptr<TControlPeer> FPeer;
 };

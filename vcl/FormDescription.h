@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A form description as data: what tools/FormCompiler reads out of a Qt Designer file.
+// A form description as data: what tools/FormCompiler makes of a Qt Designer file.
 #pragma once
 
 #include "Classes.h"
@@ -9,11 +9,13 @@
 
 enum class TBorderStyle { bsSizeable, bsDialog };
 enum class TColor { clDefault, clBtnFace };
-enum class TControlClass { TEdit, TLabel, TSpeedButton };
+// One kind for each control class a description may name; each back-end makes a peer for
+// every kind in a switch the compiler checks for completeness.
+enum class TControlKind { ckEdit, ckLabel, ckSpeedButton };
 
 struct TControlDescription
 {
-    TControlClass Class;
+    TControlKind Kind;
     std::u16string_view Name;
     int Left, Top, Width, Height;
     std::u16string_view Text;

@@ -1,25 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "Forms.h"
+#include "ErrorBox.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr std::size_t ShownWhole = 200;
-constexpr std::size_t ShownEnd = 100;
-
-std::unique_ptr<TControl> NewControl(TControlClass Class)
+std::unique_ptr<TControl> NewControl(TControlKind Kind)
 {
-    switch (Class) {
-    case TControlClass::TEdit:
+    switch (Kind) {
+    case TControlKind::ckEdit:
         return std::make_unique<TEdit>();
-    case TControlClass::TLabel:
+    case TControlKind::ckLabel:
         return std::make_unique<TLabel>();
-    case TControlClass::TSpeedButton:
+    case TControlKind::ckSpeedButton:
         return std::make_unique<TSpeedButton>();
     }
-    return nullptr;
+    throw EComponentError(u"A control of an unknown kind");
+}
+
+// Runs a bound handler; what it raises goes to the application, never into the frames of
+// whoever raised the event.
+void Guarded(TObject* Sender, const std::function<void()>& Handler) noexcept
+{
+    try {
+        try {
+            Handler();
+        } catch (const Exception& E) {
+            Application->HandleException(Sender, E);
+        } catch (const std::exception& E) {
+            const std::string_view What = E.what();
+            Application->HandleException(Sender, Exception(String(What.begin(), What.end())));
+        } catch (...) {
+            Application->HandleException(Sender, Exception(u"Unknown exception"));
+        }
+    } catch (...) {
+        // Out of memory while reporting: there is nothing left to show it with.
+    }
 }
 
 TApplication TheApplication;
@@ -30,14 +48,13 @@ TApplication* const Application = &TheApplication;
 
 TForm::~TForm()
 {
-    if (FPeer && Application->WidgetSet())
-        Application->WidgetSet()->DestroyWindow(*this);
+    DestroyWindow();
 }
 
 TControl* TForm::FindControl(std::u16string_view Name) const
 {
-    const auto Found = std::ranges::find_if(
-        FControls, [Name](const std::unique_ptr<TControl>& C) { return C->Name == Name; });
+    const auto Found = std::find_if(FControls.begin(), FControls.end(),
+                                    [Name](const std::unique_ptr<TControl>& C) { return C->Name == Name; });
     return Found == FControls.end() ? nullptr : Found->get();
 }
 
@@ -61,7 +78,7 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
     FontHeight = Description.FontHeight;
 
     for (const TControlDescription& Item : Description.Controls) {
-        std::unique_ptr<TControl> Control = NewControl(Item.Class);
+        std::unique_ptr<TControl> Control = NewControl(Item.Kind);
         Control->Name = Item.Name;
         Control->Left = Item.Left;
         Control->Top = Item.Top;
@@ -69,22 +86,26 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
         Control->Height = Item.Height;
         Control->AccessibleName = Item.AccessibleName;
         Control->setText(String(Item.Text));
-        if (auto* Label = dynamic_cast<TLabel*>(Control.get()))
-            Label->Alignment = Item.Alignment;
+        if (Control->Kind == TControlKind::ckLabel)
+            static_cast<TLabel&>(*Control).Alignment = Item.Alignment;
 
-        const auto Field = std::ranges::find(Published.Fields, Item.Name, &TPublishedField::Name);
+        const auto Field = std::find_if(Published.Fields.begin(), Published.Fields.end(),
+                                        [&](const TPublishedField& F) { return F.Name == Item.Name; });
         if (Field == Published.Fields.end())
             Fail(u"no published field %s for the control of that name", {String(Item.Name)});
         if (!Field->Bind(*this, *Control))
             Fail(u"the published field %s is of another class than the control", {String(Item.Name)});
 
         if (!Item.OnClick.empty()) {
-            auto* Button = dynamic_cast<TSpeedButton*>(Control.get());
-            const auto Method = std::ranges::find(Published.Methods, Item.OnClick, &TPublishedMethod::Name);
-            if (!Button || Method == Published.Methods.end())
+            const auto Method =
+                std::find_if(Published.Methods.begin(), Published.Methods.end(),
+                             [&](const TPublishedMethod& M) { return M.Name == Item.OnClick; });
+            if (Control->Kind != TControlKind::ckSpeedButton || Method == Published.Methods.end())
                 Fail(u"no published handler %s for the OnClick of %s",
                      {String(Item.OnClick), String(Item.Name)});
-            Button->OnClick = [this, Invoke = Method->Invoke](TObject* Sender) { Invoke(*this, Sender); };
+            static_cast<TSpeedButton&>(*Control).OnClick = [this, Invoke = Method->Invoke](TObject* Sender) {
+                Guarded(Sender, [&] { Invoke(*this, Sender); });
+            };
         }
         FControls.push_back(std::move(Control));
     }
@@ -100,25 +121,28 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
     }
 }
 
-String Shortened(const String& Text)
+void TForm::CreateWindow(TWidgetSet& WidgetSet)
 {
-    if (Text.size() <= ShownWhole)
-        return Text;
-    std::size_t Head = ShownEnd;
-    std::size_t Tail = Text.size() - ShownEnd;
-    if (IsHighSurrogate(Text[Head - 1]))
-        --Head;
-    if (IsLowSurrogate(Text[Tail]))
-        ++Tail;
-    return Text.substr(0, Head) + u" … " + Text.substr(Tail);
+    try {
+        FWindow = WidgetSet.CreateWindow(*this);
+        for (const std::unique_ptr<TControl>& Control : FControls)
+            Control->SetPeer(WidgetSet.CreatePeer(*FWindow, *Control));
+        std::vector<TControlPeer*> Stops;
+        for (const TControl* Stop : FTabOrder)
+            Stops.push_back(Stop->Peer());
+        FWindow->SetTabOrder(Stops);
+    } catch (...) {
+        DestroyWindow();
+        throw;
+    }
 }
 
-String ErrorBoxText(const Exception& E)
+void TForm::DestroyWindow()
 {
-    std::vector<String> Args = E.MessageArgs();
-    for (String& Arg : Args)
-        Arg = Shortened(Arg);
-    return Format(E.MessageFormat(), Args) + u'.';
+    // The controls' peers first: they live inside the window.
+    for (const std::unique_ptr<TControl>& Control : FControls)
+        Control->SetPeer(nullptr);
+    FWindow.reset();
 }
 
 void TApplication::Initialize() {}
@@ -126,35 +150,58 @@ void TApplication::Initialize() {}
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
     if (FWidgetSet)
-        FWidgetSet->CreateWindow(*Form);
-    if (!FMainForm)
-        FMainForm = Form.get();
+        Form->CreateWindow(*FWidgetSet);
     FForms.push_back(std::move(Form));
+    if (!FMainForm)
+        FMainForm = FForms.back().get();
 }
 
 void TApplication::Run()
 {
-    if (FMainForm && FWidgetSet)
-        FWidgetSet->Run(*FMainForm);
+    if (FMainForm && FMainForm->Window() && FWidgetSet)
+        FWidgetSet->Run(*FMainForm->Window());
     DestroyComponents();
 }
 
 void TApplication::HandleException(TObject* Sender, const Exception& E)
 {
-    if (OnException)
+    if (OnException) {
         OnException(Sender, E);
-    else if (FWidgetSet)
-        FWidgetSet->QueueException(E);
-    else
+    } else if (FWidgetSet) {
+        FQueued.push_back(E);
+        FWidgetSet->Post([this]() noexcept {
+            try {
+                ShowQueuedException();
+            } catch (...) {
+                // Out of memory: no box to show it in either.
+            }
+        });
+    } else {
         ShowException(E);
+    }
+}
+
+void TApplication::ShowQueuedException()
+{
+    if (FQueued.empty())
+        return;
+    const Exception E = std::move(FQueued.front());
+    FQueued.pop_front();
+    ShowException(E);
 }
 
 void TApplication::ShowException(const Exception& E)
 {
-    if (FWidgetSet)
-        FWidgetSet->ShowErrorBox(ErrorBoxText(E));
-    else
-        std::fprintf(stderr, "%s\n", Utf8(ErrorBoxText(E)).c_str());
+    const String Text = ErrorBoxText(E);
+    if (!FWidgetSet) {
+        std::fprintf(stderr, "%s\n", Utf8(Text).c_str());
+        return;
+    }
+    const std::unique_ptr<TBoxMeasure> Measure = FWidgetSet->MeasureErrorBox();
+    const String Lines = BreakLongRuns(
+        Text, [&](std::u16string_view Piece) { return Measure->TextWidth(Piece); },
+        ErrorBoxWidth(Measure->ScreenWidth(), Measure->PixelsPerInch()));
+    FWidgetSet->ShowErrorBox(Title, Lines);
 }
 
 void TApplication::DestroyComponents()
@@ -163,4 +210,11 @@ void TApplication::DestroyComponents()
     while (!FForms.empty())
         FForms.pop_back();
     FMainForm = nullptr;
+    FQueued.clear();
+}
+
+void TApplication::SetWidgetSet(TWidgetSet* WidgetSet)
+{
+    FQueued.clear(); // what the old loop was to show goes with it
+    FWidgetSet = WidgetSet;
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The form base class, the application object, and the seam a back-end fills in.
+// The form base class and the application object.
 #pragma once
 
 #include "Buttons.h"
 #include "FormDescription.h"
 #include "StdCtrls.h"
+#include "WidgetSet.h"
+
+#include <deque>
 
 #include <memory>
 #include <type_traits>
@@ -91,39 +94,17 @@ public:
     // the published field of its name and each OnClick to the published handler it names.
     void Load(const TFormDescription& Description, const TPublishedSection& Published);
 
-    TControlPeer* Peer() const { return FPeer; }
-    void SetPeer(TControlPeer* Peer) { FPeer = Peer; }
+    // Builds the native window and its controls' peers; DestroyWindow takes them down again,
+    // each control keeping its last text.
+    void CreateWindow(TWidgetSet& WidgetSet);
+    void DestroyWindow();
+    TWindowPeer* Window() const { return FWindow.get(); }
 
 private:
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
-    TControlPeer* FPeer = nullptr; // the window; its text is the caption
+    std::unique_ptr<TWindowPeer> FWindow;
 };
-
-// The back-end: builds native windows for loaded forms, runs the message loop and shows
-// error boxes. Without one the forms have no windows and run the same.
-class TWidgetSet
-{
-public:
-    virtual ~TWidgetSet() = default;
-    virtual void CreateWindow(TForm& Form) = 0;
-    virtual void DestroyWindow(TForm& Form) = 0;
-    // Shows the form and runs the message loop until it is closed.
-    virtual void Run(TForm& MainForm) = 0;
-    // Shows the error from the message loop, once the event that raised it is done with.
-    virtual void QueueException(const Exception& E) = 0;
-    // A modal box with the stop icon and one OK button, captioned with Title().
-    virtual void ShowErrorBox(const String& Text) = 0;
-    // The application's title: the program file's name.
-    virtual String Title() const = 0;
-};
-
-// An inserted text of up to 200 characters whole, of a longer one its first and last 100
-// with " … " between: a pasted megabyte would outgrow any screen. No surrogate pair is split.
-String Shortened(const String& Text);
-
-// The words of the error box for E: its message, long inserted texts shortened, and a full stop.
-String ErrorBoxText(const Exception& E);
 
 class TApplication
 {
@@ -133,14 +114,18 @@ public:
     // Called in place of the error box when set; tests capture failures with it.
     TExceptionEvent OnException;
 
+    // The caption of the error box: the program file's name, which the platform sets.
+    String Title = u"brywen";
+
     void Initialize();
 
     template <class T> void CreateForm(T*& Reference)
     {
         auto Form = std::make_unique<T>();
         Form->Load(T::Description, T::Published);
-        Reference = Form.get();
-        Adopt(std::move(Form));
+        T* const Made = Form.get();
+        Adopt(std::move(Form)); // on failure the form is gone, and Reference is left as it was
+        Reference = Made;
     }
 
     TForm* MainForm() const { return FMainForm; }
@@ -148,19 +133,25 @@ public:
     // Shows the main form and runs the message loop until the main form closes.
     void Run();
 
+    // What an event handler raised: the error box comes up from the message loop once the
+    // event is done with, so whoever sent it (a screen reader pressing the button, say) has
+    // its answer first.
     void HandleException(TObject* Sender, const Exception& E);
+    // The error box for E, now: captioned with Title, its words and line breaks the core's.
     void ShowException(const Exception& E);
 
     // Frees the forms the application owns; Run does it once the loop has ended.
     void DestroyComponents();
 
     TWidgetSet* WidgetSet() const { return FWidgetSet; }
-    void SetWidgetSet(TWidgetSet* WidgetSet) { FWidgetSet = WidgetSet; }
+    void SetWidgetSet(TWidgetSet* WidgetSet);
 
 private:
     void Adopt(std::unique_ptr<TForm> Form);
+    void ShowQueuedException();
 
     std::vector<std::unique_ptr<TForm>> FForms;
+    std::deque<Exception> FQueued;
     TForm* FMainForm = nullptr;
     TWidgetSet* FWidgetSet = nullptr;
 };

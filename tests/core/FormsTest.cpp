@@ -1,29 +1,77 @@
 // SPDX-License-Identifier: MIT
-// The form, loaded from its description without any window: binding by name, the
-// Calculate action through the button, and the words of the error box.
+// The form, loaded from its description: binding by name, the Calculate action through the
+// button on the shared case tables, and what the core asks of a back-end, through a
+// recording stand-in for one.
+#include "Cases.h"
+#include "ErrorBox.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
+String Text(std::u16string_view View)
+{
+    return String(View);
+}
+
+TEST(FormLoad, TakesEveryFactFromTheDescription)
+{
+    const TFormDescription& D = TForm1::Description;
+    Application->CreateForm(Form1);
+    EXPECT_EQ(Form1, Application->MainForm());
+    EXPECT_EQ(Form1->ClassName, D.ClassName);
+    EXPECT_EQ(Form1->Name, D.Name);
+    EXPECT_EQ(Form1->Caption, D.Caption);
+    EXPECT_EQ(Form1->Left, D.Left);
+    EXPECT_EQ(Form1->Top, D.Top);
+    EXPECT_EQ(Form1->ClientWidth, D.ClientWidth);
+    EXPECT_EQ(Form1->ClientHeight, D.ClientHeight);
+    EXPECT_EQ(Form1->BorderStyle, D.BorderStyle);
+    EXPECT_EQ(Form1->Color, D.Color);
+    EXPECT_EQ(Form1->FontName, D.FontName);
+    EXPECT_EQ(Form1->FontHeight, D.FontHeight);
+
+    // Each published field is bound to the control of its name, in the description's order.
+    const TControl* const Fields[] = {Form1->Edit1, Form1->Label1, Form1->SpeedButton1, Form1->Edit2,
+                                      Form1->Edit3};
+    ASSERT_EQ(Form1->Controls().size(), D.Controls.size());
+    for (std::size_t I = 0; I < D.Controls.size(); ++I) {
+        const TControlDescription& Item = D.Controls[I];
+        const TControl& C = *Form1->Controls()[I];
+        SCOPED_TRACE(Utf8(Item.Name));
+        EXPECT_EQ(C.Kind, Item.Kind);
+        EXPECT_EQ(C.Name, Item.Name);
+        EXPECT_EQ(std::count(std::begin(Fields), std::end(Fields), &C), 1);
+        EXPECT_EQ(C.Left, Item.Left);
+        EXPECT_EQ(C.Top, Item.Top);
+        EXPECT_EQ(C.Width, Item.Width);
+        EXPECT_EQ(C.Height, Item.Height);
+        EXPECT_EQ(C.text(), Item.Text);
+        EXPECT_EQ(C.AccessibleName, Item.AccessibleName);
+        if (C.Kind == TControlKind::ckLabel) {
+            EXPECT_EQ(static_cast<const TLabel&>(C).Alignment, Item.Alignment);
+        }
+    }
+    ASSERT_EQ(Form1->TabOrder().size(), D.TabOrder.size());
+    for (std::size_t I = 0; I < D.TabOrder.size(); ++I)
+        EXPECT_EQ(Form1->TabOrder()[I]->Name, D.TabOrder[I]);
+    Application->DestroyComponents();
+}
+
 class FormsTest : public testing::Test
 {
 protected:
-    struct Failure
-    {
-        TObject* Sender;
-        String Message;
-        bool Converting;
-    };
-    std::vector<Failure> Failures;
+    std::vector<String> Failures;
 
     void SetUp() override
     {
         Application->OnException = [this](TObject* Sender, const Exception& E) {
-            Failures.push_back({Sender, E.Message(), dynamic_cast<const EConvertError*>(&E) != nullptr});
+            EXPECT_EQ(Sender, Form1->SpeedButton1);
+            Failures.push_back(E.Message());
         };
         Application->CreateForm(Form1);
     }
@@ -33,84 +81,59 @@ protected:
         Application->DestroyComponents();
         Application->OnException = nullptr;
     }
+
+    void Type(const TCase& Case)
+    {
+        Form1->Edit1->setText(Case.Cells[0]);
+        Form1->Edit2->setText(Case.Cells[1]);
+        Form1->Edit3->setText(Case.Cells[2]);
+    }
 };
 
-TEST_F(FormsTest, LoadsTheDescription)
+TEST_F(FormsTest, ShowsEachResultOfTheTable)
 {
-    EXPECT_EQ(Form1->ClassName, u"TForm1");
-    EXPECT_EQ(Form1->Name, u"Form1");
-    EXPECT_EQ(Form1->Caption, u"Брывен");
-    EXPECT_EQ(Form1->Left, 257);
-    EXPECT_EQ(Form1->Top, 202);
-    EXPECT_EQ(Form1->ClientWidth, 135);
-    EXPECT_EQ(Form1->ClientHeight, 100);
-    EXPECT_EQ(Form1->BorderStyle, TBorderStyle::bsDialog);
-    EXPECT_EQ(Form1->Color, TColor::clBtnFace);
-    EXPECT_EQ(Form1->FontName, u"MS Sans Serif");
-    EXPECT_EQ(Form1->FontHeight, -11);
-    EXPECT_EQ(Form1, Application->MainForm());
-
-    const struct
-    {
-        TControl* Control;
-        const char16_t* Name;
-        int Left, Top, Width, Height;
-        const char16_t* Text;
-        const char16_t* AccessibleName;
-    } Controls[] = {
-        {Form1->Label1, u"Label1", 8, 56, 121, 13, u"Result", u""},
-        {Form1->SpeedButton1, u"SpeedButton1", 8, 34, 121, 17, u"Calculate", u""},
-        {Form1->Edit1, u"Edit1", 8, 8, 121, 21, u"0", u"Amount"},
-        {Form1->Edit2, u"Edit2", 8, 72, 57, 21, u"2820", u"Cost of one Cry"},
-        {Form1->Edit3, u"Edit3", 72, 72, 57, 21, u"275", u"Cost of one S.Ore"},
-    };
-    ASSERT_EQ(Form1->Controls().size(), std::size(Controls));
-    for (std::size_t I = 0; I < std::size(Controls); ++I) {
-        const auto& C = Controls[I];
-        SCOPED_TRACE(Utf8(C.Name));
-        ASSERT_NE(C.Control, nullptr);
-        EXPECT_EQ(Form1->Controls()[I].get(), C.Control); // in the description's order
-        EXPECT_EQ(C.Control->Name, C.Name);
-        EXPECT_EQ(C.Control->Left, C.Left);
-        EXPECT_EQ(C.Control->Top, C.Top);
-        EXPECT_EQ(C.Control->Width, C.Width);
-        EXPECT_EQ(C.Control->Height, C.Height);
-        EXPECT_EQ(C.Control->text(), C.Text);
-        EXPECT_EQ(C.Control->AccessibleName, C.AccessibleName);
+    for (const TCase& Case : ReadCases("Calculate.tsv", 4)) {
+        SCOPED_TRACE(Case.Name);
+        Type(Case);
+        Form1->SpeedButton1->Click();
+        EXPECT_EQ(Form1->Label1->text(), Case.Cells[3]);
     }
-    EXPECT_EQ(Form1->Label1->Alignment, TAlignment::taCenter);
-    EXPECT_EQ(Form1->TabOrder(), (std::vector<TControl*>{Form1->Edit1, Form1->Edit2, Form1->Edit3}));
+    EXPECT_TRUE(Failures.empty());
 }
 
-TEST_F(FormsTest, ClickRunsTheActionAndHandsFailuresOn)
+TEST_F(FormsTest, RefusesEachTextOfTheTableAndKeepsTheLine)
 {
-    Form1->SpeedButton1->Click();
-    EXPECT_EQ(Form1->Label1->text(), u"0 Cry, 0 S.Ore");
+    for (const TCase& Case : ReadCases("Refused.tsv", 4)) {
+        SCOPED_TRACE(Case.Name);
+        Form1->Label1->setText(u"kept");
+        Type(Case);
+        Failures.clear();
+        Form1->SpeedButton1->Click();
+        EXPECT_EQ(Failures, std::vector<String>{Case.Cells[3]});
+        EXPECT_EQ(Form1->Label1->text(), u"kept");
+    }
+}
 
-    Form1->Edit1->setText(u"100");
-    Form1->Edit2->setText(u"2");
-    Form1->Edit3->setText(u"1");
-    Form1->SpeedButton1->Click();
-    EXPECT_EQ(Form1->Label1->text(), u"5 Cry, 75 S.Ore");
-    EXPECT_TRUE(Failures.empty());
-
-    Form1->Edit1->setText(u"bad1");
-    Form1->Edit3->setText(u"bad3");
-    Form1->SpeedButton1->Click();
-    ASSERT_EQ(Failures.size(), 1u);
-    EXPECT_EQ(Failures[0].Sender, Form1->SpeedButton1);
-    EXPECT_EQ(Failures[0].Message, u"'bad3' is not a valid integer value");
-    EXPECT_TRUE(Failures[0].Converting);
-    EXPECT_EQ(Form1->Label1->text(), u"5 Cry, 75 S.Ore");
-
-    Form1->Edit1->setText(u"1");
-    Form1->Edit2->setText(u"0");
-    Form1->Edit3->setText(u"0");
-    Form1->SpeedButton1->Click();
-    ASSERT_EQ(Failures.size(), 2u);
-    EXPECT_EQ(Failures[1].Message, u"The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0");
-    EXPECT_FALSE(Failures[1].Converting);
-    EXPECT_EQ(Form1->Label1->text(), u"5 Cry, 75 S.Ore");
+TEST_F(FormsTest, NamesTheFirstBadFieldInTheOrderCryOreAmount)
+{
+    const struct
+    {
+        const char16_t *Amount, *Cry, *Ore, *Named;
+    } Cases[] = {
+        {u"a", u"c", u"o", u"'c' is not a valid integer value"},
+        {u"a", u"1", u"o", u"'o' is not a valid integer value"},
+        {u"a", u"1", u"1", u"'a' is not a valid integer value"},
+        {u"1", u"0", u"0", u"The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0"},
+    };
+    for (const auto& Case : Cases) {
+        Form1->Edit1->setText(Case.Amount);
+        Form1->Edit2->setText(Case.Cry);
+        Form1->Edit3->setText(Case.Ore);
+        Failures.clear();
+        Form1->SpeedButton1->Click();
+        EXPECT_EQ(Failures, std::vector<String>{Case.Named});
+    }
+    EXPECT_EQ(Form1->Label1->text(), u"Result");
 }
 
 // A form class whose description names what it does not publish.
@@ -121,30 +144,39 @@ public:
     void SpeedButton1Click(TObject*) {}
 };
 
-std::optional<String> LoadError(std::u16string_view Class, std::u16string_view Name,
-                                std::u16string_view OnClick, std::u16string_view TabStop = {})
+std::optional<String> LoadError(TControlKind Kind, std::u16string_view Name, std::u16string_view OnClick,
+                                std::u16string_view TabStop = {})
 {
     static constexpr TPublishedField Fields[] = {PublishedField<&TSmallForm::SpeedButton1>(u"SpeedButton1")};
     static constexpr TPublishedMethod Methods[] = {
         PublishedMethod<&TSmallForm::SpeedButton1Click>(u"SpeedButton1Click")};
-    const TControlClass Classes[] = {Class == u"TEdit" ? TControlClass::TEdit : TControlClass::TSpeedButton};
-    const TControlDescription Controls[] = {
-        {Classes[0], Name, 0, 0, 10, 10, u"", u"", TAlignment::taLeftJustify, OnClick}};
+    const TControlDescription Controls[] = {{.Kind = Kind,
+                                             .Name = Name,
+                                             .Left = 0,
+                                             .Top = 0,
+                                             .Width = 10,
+                                             .Height = 10,
+                                             .Text = u"",
+                                             .AccessibleName = u"",
+                                             .Alignment = TAlignment::taLeftJustify,
+                                             .OnClick = OnClick}};
     const std::u16string_view Stops[] = {TabStop};
-    const TFormDescription Description = {u"TSmallForm",
-                                          u"SmallForm",
-                                          u"",
-                                          0,
-                                          0,
-                                          10,
-                                          10,
-                                          TBorderStyle::bsDialog,
-                                          TColor::clBtnFace,
-                                          u"",
-                                          0,
-                                          Controls,
-                                          TabStop.empty() ? std::span<const std::u16string_view>()
-                                                          : std::span<const std::u16string_view>(Stops)};
+    const TFormDescription Description = {
+        .ClassName = u"TSmallForm",
+        .Name = u"SmallForm",
+        .Caption = u"",
+        .Left = 0,
+        .Top = 0,
+        .ClientWidth = 10,
+        .ClientHeight = 10,
+        .BorderStyle = TBorderStyle::bsDialog,
+        .Color = TColor::clBtnFace,
+        .FontName = u"",
+        .FontHeight = 0,
+        .Controls = Controls,
+        .TabOrder = TabStop.empty() ? std::span<const std::u16string_view>()
+                                    : std::span<const std::u16string_view>(Stops),
+    };
     try {
         TSmallForm Form;
         Form.Load(Description, {Fields, Methods});
@@ -156,43 +188,147 @@ std::optional<String> LoadError(std::u16string_view Class, std::u16string_view N
 
 TEST(FormLoad, NamesWhatTheClassDoesNotPublish)
 {
-    EXPECT_EQ(LoadError(u"TSpeedButton", u"SpeedButton1", u"SpeedButton1Click"), std::nullopt);
-    EXPECT_EQ(LoadError(u"TSpeedButton", u"SpeedButton1", u"SpeedButton1Clik"),
+    const TControlKind Button = TControlKind::ckSpeedButton;
+    EXPECT_EQ(LoadError(Button, u"SpeedButton1", u"SpeedButton1Click"), std::nullopt);
+    EXPECT_EQ(LoadError(Button, u"SpeedButton1", u"SpeedButton1Clik"),
               u"SmallForm: no published handler SpeedButton1Clik for the OnClick of SpeedButton1");
-    EXPECT_EQ(LoadError(u"TSpeedButton", u"SpeedButton2", u""),
+    EXPECT_EQ(LoadError(Button, u"SpeedButton2", u""),
               u"SmallForm: no published field SpeedButton2 for the control of that name");
-    EXPECT_EQ(LoadError(u"TEdit", u"SpeedButton1", u""),
+    EXPECT_EQ(LoadError(TControlKind::ckEdit, u"SpeedButton1", u""),
               u"SmallForm: the published field SpeedButton1 is of another class than the control");
-    EXPECT_EQ(LoadError(u"TSpeedButton", u"SpeedButton1", u"", u"Edit9"),
+    EXPECT_EQ(LoadError(Button, u"SpeedButton1", u"", u"Edit9"),
               u"SmallForm: the tab order names Edit9, which is no control");
 }
 
-TEST(ErrorBox, ShortensOnlyLongInsertedTexts)
+// A back-end that records what the core asks of it. Text is measured one pixel a code
+// unit, on a screen 60 pixels wide: the box's lines may then run 30.
+class TRecordingWidgetSet : public TWidgetSet
 {
-    const String Whole = String(199, u'9') + u'x';
-    const String Pairs = String(100, u'a') + u"😀" + String(99, u'b') + u"😀";
-    const struct
+public:
+    std::vector<String> Log;
+    std::vector<std::function<void()>> Posted;
+    std::vector<std::vector<TControlPeer*>> TabOrders;
+
+    class TPeer : public TWindowPeer
     {
-        String Typed;
-        String Shown;
-    } Cases[] = {
-        {u"", u""},
-        {Whole, Whole},
-        {String(100, u'1') + u'2' + String(100, u'3'), String(100, u'1') + u" … " + String(100, u'3')},
-        {u'<' + String(999998, u'5') + u'>', u'<' + String(99, u'5') + u" … " + String(99, u'5') + u'>'},
-        {Pairs, String(100, u'a') + u" … " + String(98, u'b') + u"😀"}, // no surrogate pair split
+    public:
+        TPeer(TRecordingWidgetSet& Set, String Name, String Text)
+            : FSet(Set), FName(std::move(Name)), FText(std::move(Text))
+        {}
+        ~TPeer() override { FSet.Log.push_back(u"release " + FName); }
+        String text() const override { return FText; }
+        void setText(const String& Text) override { FText = Text; }
+        void SetTabOrder(const std::vector<TControlPeer*>& Stops) override
+        {
+            FSet.TabOrders.push_back(Stops);
+        }
+
+    private:
+        TRecordingWidgetSet& FSet;
+        String FName;
+        String FText;
     };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Typed.size());
-        EXPECT_EQ(Shortened(Case.Typed), Case.Shown);
-        const EConvertError E(u"'%s' is not a valid integer value", {Case.Typed});
-        EXPECT_EQ(ErrorBoxText(E), u'\'' + Case.Shown + u"' is not a valid integer value.");
-        EXPECT_EQ(E.Message(),
-                  u'\'' + Case.Typed + u"' is not a valid integer value"); // whole in the exception
+
+    std::unique_ptr<TWindowPeer> CreateWindow(TForm& Form) override
+    {
+        Log.push_back(u"window " + Form.Name);
+        return std::make_unique<TPeer>(*this, Form.Name, Form.Caption);
     }
-    // The fixed words are never shortened, only what was put into them.
-    const String Long(300, u'w');
-    EXPECT_EQ(ErrorBoxText(Exception(Long)), Long + u'.');
+    std::unique_ptr<TControlPeer> CreatePeer(TWindowPeer&, TControl& Control) override
+    {
+        Log.push_back(u"peer " + Control.Name);
+        return std::make_unique<TPeer>(*this, Control.Name, Control.text());
+    }
+    void Run(TWindowPeer& Window) override { Log.push_back(u"run " + Window.text()); }
+    void Post(std::function<void()> Callback) override { Posted.push_back(std::move(Callback)); }
+
+    class TMeasure : public TBoxMeasure
+    {
+    public:
+        int TextWidth(std::u16string_view Text) const override { return static_cast<int>(Text.size()); }
+        int ScreenWidth() const override { return 60; }
+        int PixelsPerInch() const override { return 96; }
+    };
+    std::unique_ptr<TBoxMeasure> MeasureErrorBox() override { return std::make_unique<TMeasure>(); }
+    void ShowErrorBox(const String& Caption, const String& Text) override
+    {
+        Log.push_back(u"box " + Caption + u": " + Text);
+    }
+
+    void RunPosted()
+    {
+        const std::vector<std::function<void()>> Now = std::move(Posted);
+        Posted.clear();
+        for (const auto& Callback : Now)
+            Callback();
+    }
+};
+
+class SeamTest : public testing::Test
+{
+protected:
+    TRecordingWidgetSet WidgetSet;
+
+    void SetUp() override
+    {
+        Application->Title = u"brywen";
+        Application->SetWidgetSet(&WidgetSet);
+        Application->CreateForm(Form1);
+    }
+    void TearDown() override
+    {
+        Application->DestroyComponents();
+        Application->SetWidgetSet(nullptr);
+    }
+};
+
+TEST_F(SeamTest, BuildsThePeersInTheDescriptionsOrderAndReleasesThemBeforeTheWindow)
+{
+    EXPECT_EQ(WidgetSet.Log, (std::vector<String>{u"window Form1", u"peer Label1", u"peer SpeedButton1",
+                                                  u"peer Edit1", u"peer Edit2", u"peer Edit3"}));
+    ASSERT_EQ(WidgetSet.TabOrders.size(), 1u);
+    EXPECT_EQ(WidgetSet.TabOrders[0],
+              (std::vector<TControlPeer*>{Form1->Edit1->Peer(), Form1->Edit2->Peer(), Form1->Edit3->Peer()}));
+    EXPECT_EQ(Form1->Edit2->Peer()->text(), u"2820"); // the peer starts with the control's text
+
+    Form1->Edit1->Peer()->setText(u"typed");
+    Form1->DestroyWindow();
+    EXPECT_EQ(Form1->Edit1->text(), u"typed"); // kept when the window goes
+    const std::vector<String> Released(WidgetSet.Log.end() - 6, WidgetSet.Log.end());
+    EXPECT_EQ(Released, (std::vector<String>{u"release Label1", u"release SpeedButton1", u"release Edit1",
+                                             u"release Edit2", u"release Edit3", u"release Form1"}));
+}
+
+TEST_F(SeamTest, ShowsTheBoxOnceTheClickIsDoneWithItsWordsAndBreaks)
+{
+    Form1->Edit1->setText(String(70, u'7') + u'x');
+    Form1->SpeedButton1->Click();
+    Form1->Edit2->setText(u"bad");
+    Form1->SpeedButton1->Click();
+    const auto Boxes = [&] {
+        return std::count_if(WidgetSet.Log.begin(), WidgetSet.Log.end(),
+                             [](const String& Line) { return Line.starts_with(u"box "); });
+    };
+    EXPECT_EQ(Boxes(), 0); // not from inside the click
+    EXPECT_EQ(WidgetSet.Posted.size(), 2u);
+    EXPECT_EQ(Form1->Label1->text(), u"Result");
+
+    WidgetSet.RunPosted();
+    ASSERT_EQ(Boxes(), 2);
+    // Lines of at most 30 pixels here, broken only inside the run without a space.
+    EXPECT_EQ(WidgetSet.Log[WidgetSet.Log.size() - 2], u"box brywen: '" + String(29, u'7') + u'\n' +
+                                                           String(30, u'7') + u'\n' + String(11, u'7') +
+                                                           u"x' is not a valid integer value.");
+    EXPECT_EQ(WidgetSet.Log.back(), u"box brywen: 'bad' is not a valid integer value.");
+}
+
+TEST_F(SeamTest, RunsTheLoopOnTheMainWindow)
+{
+    Application->Run();
+    EXPECT_NE(std::find(WidgetSet.Log.begin(), WidgetSet.Log.end(),
+                        String(u"run ") + Text(TForm1::Description.Caption)),
+              WidgetSet.Log.end());
+    EXPECT_EQ(Application->MainForm(), nullptr); // the forms are freed once the loop ends
 }
 
 } // namespace

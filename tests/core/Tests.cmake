@@ -1,5 +1,5 @@
 # The core's tables: they link the core alone, no toolkit, and run on every platform.
-foreach(name SysUtilsTest ZelbrinCalcTest FormsTest)
+foreach(name SysUtilsTest ZelbrinCalcTest FormsTest ErrorBoxTest)
     add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE Unit1 GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE BRYWEN_CASES_DIR="${CMAKE_CURRENT_LIST_DIR}/../cases")

@@ -18,6 +18,12 @@ String FromQString(const QString& Text)
 
 QtFormWindow::QtFormWindow() = default;
 
+void QtFormWindow::SetTabOrder(const std::vector<TControlPeer*>& Stops)
+{
+    for (std::size_t I = 1; I < Stops.size(); ++I)
+        QWidget::setTabOrder(dynamic_cast<QWidget*>(Stops[I - 1]), dynamic_cast<QWidget*>(Stops[I]));
+}
+
 QtEdit::QtEdit(QWidget* Parent) : QLineEdit(Parent)
 {
     // No length limit: Qt's default of 32767 would cut a pasted text silently.

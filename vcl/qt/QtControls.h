@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Buttons.h"
-#include "Controls.h"
+#include "WidgetSet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +13,7 @@
 QString ToQString(const String& Text);
 String FromQString(const QString& Text);
 
-class QtFormWindow : public QWidget, public TControlPeer
+class QtFormWindow : public QWidget, public TWindowPeer
 {
     Q_OBJECT
 
@@ -21,6 +21,7 @@ public:
     QtFormWindow();
     String text() const override { return FromQString(windowTitle()); }
     void setText(const String& Text) override { setWindowTitle(ToQString(Text)); }
+    void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
 };
 
 class QtEdit : public QLineEdit, public TControlPeer

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Desktop.h"
 #include "Platform.h"
+#include "QtControls.h"
 #include "QtWidgetSet.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ TPlatform::TPlatform(const char* ProgramName) : FState(std::make_unique<TState>(
     const QImage Icon = ReadXpmResource(QStringLiteral(":/MAINICON"));
     if (!Icon.isNull())
         QApplication::setWindowIcon(QPixmap::fromImage(Icon));
+    Application->Title = FromQString(QGuiApplication::applicationDisplayName());
     Application->SetWidgetSet(&FState->WidgetSet);
 }
 

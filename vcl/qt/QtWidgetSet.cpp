@@ -7,34 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <algorithm>
-
 namespace {
-
-// Breaks each run without a space that is wider than Width: QMessageBox wraps only at
-// spaces, and a longer run would widen the box past the screen or be cut off.
-QString Breakable(const QString& Text, const QFontMetrics& Metrics, int Width)
-{
-    QString Result;
-    int RunWidth = 0;
-    for (qsizetype I = 0; I < Text.size();) {
-        const qsizetype Length = Text[I].isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
-        const QStringView Piece = QStringView(Text).sliced(I, Length);
-        I += Length;
-        if (Piece.front().isSpace()) {
-            RunWidth = 0;
-        } else {
-            const int PieceWidth = Metrics.horizontalAdvance(Piece.toString());
-            if (RunWidth > 0 && RunWidth + PieceWidth > Width) {
-                Result += u'\n';
-                RunWidth = 0;
-            }
-            RunWidth += PieceWidth;
-        }
-        Result += Piece;
-    }
-    return Result;
-}
 
 Qt::Alignment ToQt(TAlignment Alignment)
 {
@@ -49,23 +22,46 @@ Qt::Alignment ToQt(TAlignment Alignment)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-template <class Peer> Peer* Attach(TControl& Control, Peer* Widget)
+template <class Peer, class... Args> std::unique_ptr<TControlPeer> Make(QWidget*& Widget, Args&&... Arguments)
 {
-    Widget->setText(Control.text());
-    Control.SetPeer(Widget);
-    return Widget;
+    auto Made = std::make_unique<Peer>(std::forward<Args>(Arguments)...);
+    Widget = Made.get();
+    return Made;
 }
+
+// QMessageBox's font, on the screen the box comes up on; Qt's pixels are device
+// independent, at 96 to the inch.
+class TQtBoxMeasure : public TBoxMeasure
+{
+public:
+    TQtBoxMeasure() : FMetrics(QApplication::font("QMessageBox")) {}
+    int TextWidth(std::u16string_view Text) const override
+    {
+        return FMetrics.horizontalAdvance(
+            QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
+    }
+    int ScreenWidth() const override
+    {
+        const QWidget* Active = QApplication::activeWindow();
+        const QScreen* Screen = Active ? Active->screen() : QGuiApplication::primaryScreen();
+        return Screen ? Screen->availableGeometry().width() : 0;
+    }
+    int PixelsPerInch() const override { return 96; }
+
+private:
+    QFontMetrics FMetrics;
+};
 
 } // namespace
 
 QWidget* QtWidget(const TForm* Form)
 {
-    return dynamic_cast<QWidget*>(Form->Peer());
+    return dynamic_cast<QWidget*>(Form->Window());
 }
 
-void TQtWidgetSet::CreateWindow(TForm& Form)
+std::unique_ptr<TWindowPeer> TQtWidgetSet::CreateWindow(TForm& Form)
 {
-    auto* Window = new QtFormWindow;
+    auto Window = std::make_unique<QtFormWindow>();
     Window->setObjectName(ToQString(Form.Name));
     Window->setWindowTitle(ToQString(Form.Caption));
     Window->resize(Form.ClientWidth, Form.ClientHeight);
@@ -79,72 +75,65 @@ void TQtWidgetSet::CreateWindow(TForm& Form)
         Palette.setColor(QPalette::Window, Palette.color(QPalette::Button));
         Window->setPalette(Palette);
     }
-
-    for (const std::unique_ptr<TControl>& Control : Form.Controls()) {
-        QWidget* Widget = nullptr;
-        if (dynamic_cast<TEdit*>(Control.get())) {
-            Widget = Attach(*Control, new QtEdit(Window));
-        } else if (auto* Label = dynamic_cast<TLabel*>(Control.get())) {
-            QtLabel* Shown = Attach(*Control, new QtLabel(Window));
-            Shown->setAlignment(ToQt(Label->Alignment));
-            Widget = Shown;
-        } else if (auto* Button = dynamic_cast<TSpeedButton*>(Control.get())) {
-            Widget = Attach(*Control, new QtSpeedButton(Window, *Button));
-        }
-        Widget->setObjectName(ToQString(Control->Name));
-        Widget->setGeometry(Control->Left, Control->Top, Control->Width, Control->Height);
-        if (!Control->AccessibleName.empty())
-            Widget->setAccessibleName(ToQString(Control->AccessibleName));
-    }
-    const std::vector<TControl*>& Stops = Form.TabOrder();
-    for (std::size_t I = 1; I < Stops.size(); ++I)
-        QWidget::setTabOrder(QtWidget(Stops[I - 1]), QtWidget(Stops[I]));
-
     if (Form.BorderStyle == TBorderStyle::bsDialog) {
         // Equal minimum and maximum size is what X11 window managers read as "not resizable".
         Window->setFixedSize(Window->size());
         Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        SetDialogFrameHints(Window);
+        SetDialogFrameHints(Window.get());
     }
-    Form.SetPeer(Window);
+    return Window;
 }
 
-void TQtWidgetSet::DestroyWindow(TForm& Form)
+std::unique_ptr<TControlPeer> TQtWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
 {
-    QWidget* Window = QtWidget(&Form);
-    for (const std::unique_ptr<TControl>& Control : Form.Controls())
-        Control->SetPeer(nullptr);
-    Form.SetPeer(nullptr);
-    delete Window;
+    auto* Parent = dynamic_cast<QtFormWindow*>(&Window);
+    QWidget* Widget = nullptr;
+    std::unique_ptr<TControlPeer> Peer;
+    switch (Control.Kind) {
+    case TControlKind::ckEdit:
+        Peer = Make<QtEdit>(Widget, Parent);
+        break;
+    case TControlKind::ckLabel: {
+        auto Label = std::make_unique<QtLabel>(Parent);
+        Label->setAlignment(ToQt(static_cast<const TLabel&>(Control).Alignment));
+        Widget = Label.get();
+        Peer = std::move(Label);
+        break;
+    }
+    case TControlKind::ckSpeedButton:
+        Peer = Make<QtSpeedButton>(Widget, Parent, static_cast<TSpeedButton&>(Control));
+        break;
+    }
+    Peer->setText(Control.text());
+    Widget->setObjectName(ToQString(Control.Name));
+    Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
+    if (!Control.AccessibleName.empty())
+        Widget->setAccessibleName(ToQString(Control.AccessibleName));
+    return Peer;
 }
 
-void TQtWidgetSet::Run(TForm& MainForm)
+void TQtWidgetSet::Run(TWindowPeer& MainWindow)
 {
-    QtWidget(&MainForm)->show();
+    dynamic_cast<QWidget&>(MainWindow).show();
     QApplication::exec();
 }
 
-void TQtWidgetSet::QueueException(const Exception& E)
+void TQtWidgetSet::Post(std::function<void()> Callback)
 {
-    // The box comes up from the message loop once the event that failed is done with, as
-    // the loop that caught it would show it: whoever sent the event, a screen reader
-    // pressing the button say, has its answer first instead of waiting on the box.
-    QMetaObject::invokeMethod(
-        qApp, [Shown = E] { Application->ShowException(Shown); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, std::move(Callback), Qt::QueuedConnection);
 }
 
-void TQtWidgetSet::ShowErrorBox(const String& Text)
+std::unique_ptr<TBoxMeasure> TQtWidgetSet::MeasureErrorBox()
 {
-    QMessageBox Box(QMessageBox::Critical, ToQString(Title()), QString(), QMessageBox::Ok,
+    return std::make_unique<TQtBoxMeasure>();
+}
+
+void TQtWidgetSet::ShowErrorBox(const String& Caption, const String& Text)
+{
+    QMessageBox Box(QMessageBox::Critical, ToQString(Caption), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText); // a typed "<b>" is text, not markup
-    const int Width = std::min(400, Box.screen()->availableGeometry().width() / 2);
-    Box.setText(Breakable(ToQString(Text), Box.fontMetrics(), Width));
+    Box.setText(ToQString(Text));
     Box.exec();
-}
-
-String TQtWidgetSet::Title() const
-{
-    return FromQString(QGuiApplication::applicationDisplayName());
 }

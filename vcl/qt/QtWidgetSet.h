@@ -9,12 +9,12 @@
 class TQtWidgetSet : public TWidgetSet
 {
 public:
-    void CreateWindow(TForm& Form) override;
-    void DestroyWindow(TForm& Form) override;
-    void Run(TForm& MainForm) override;
-    void QueueException(const Exception& E) override;
-    void ShowErrorBox(const String& Text) override;
-    String Title() const override;
+    std::unique_ptr<TWindowPeer> CreateWindow(TForm& Form) override;
+    std::unique_ptr<TControlPeer> CreatePeer(TWindowPeer& Window, TControl& Control) override;
+    void Run(TWindowPeer& MainWindow) override;
+    void Post(std::function<void()> Callback) override;
+    std::unique_ptr<TBoxMeasure> MeasureErrorBox() override;
+    void ShowErrorBox(const String& Caption, const String& Text) override;
 };
 
 // The window of a form, or the widget of a control; null before it has one.

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The seam: everything a back-end supplies, and nothing else. What the program decides
+// (what a box says, where its lines break, when it comes up) stays in the core.
+#pragma once
+
+#include "Controls.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+// A form's native window, made for a loaded form; its text is the caption.
+class TWindowPeer : public TControlPeer
+{
+public:
+    // Tab and Shift+Tab go through these, in this order.
+    virtual void SetTabOrder(const std::vector<TControlPeer*>& Stops) = 0;
+};
+
+// How the error box measures: in the pixels of the screen it comes up on.
+class TBoxMeasure
+{
+public:
+    virtual ~TBoxMeasure() = default;
+    // The width of Text in the box's font.
+    virtual int TextWidth(std::u16string_view Text) const = 0;
+    virtual int ScreenWidth() const = 0; // what the screen leaves usable
+    virtual int PixelsPerInch() const = 0;
+};
+
+class TWidgetSet
+{
+public:
+    virtual ~TWidgetSet() = default;
+
+    // The window of Form as it is described, placed and sized, not shown yet.
+    virtual std::unique_ptr<TWindowPeer> CreateWindow(TForm& Form) = 0;
+    // The native counterpart of one control of that window, made for the control's kind,
+    // with the control's text. The core releases every control's peer before the window's.
+    virtual std::unique_ptr<TControlPeer> CreatePeer(TWindowPeer& Window, TControl& Control) = 0;
+
+    // Shows the window and runs the message loop until it is closed.
+    virtual void Run(TWindowPeer& MainWindow) = 0;
+    // Runs Callback from the message loop, once the event now being handled is done with.
+    virtual void Post(std::function<void()> Callback) = 0;
+
+    virtual std::unique_ptr<TBoxMeasure> MeasureErrorBox() = 0;
+    // A modal box with the stop icon, Text and one OK button.
+    virtual void ShowErrorBox(const String& Caption, const String& Text) = 0;
+};
