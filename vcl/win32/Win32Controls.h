@@ -1,54 +1,121 @@
 // SPDX-License-Identifier: MIT
-// The native child windows behind the core's controls: an EDIT, an owner-drawn STATIC and a
-// BUTTON that never takes the focus. Each is the control's peer while its window lives.
+// The native windows behind the core's form and controls: a top-level window of the form's
+// class, an EDIT, an owner-drawn STATIC and a BUTTON that never takes the focus.
 #pragma once
 
 #include "Buttons.h"
-#include "StdCtrls.h"
+#include "Forms.h"
 #include "Win32Api.h"
 
-#include <memory>
+#include <vector>
 
+struct IAccPropServices;
+class TWin32Control;
+
+// Each control's window has the ID FirstControlId + its index in the form description: the
+// Windows test driver finds the controls by these IDs, from the same index.
+constexpr int FirstControlId = 100;
+
+class TWin32Form : public TWindowPeer
+{
+public:
+    // Quit ends the message loop when the window goes: the main form's.
+    TWin32Form(TForm& Form, IAccPropServices* AccProps);
+    TWin32Form(const TWin32Form&) = delete;
+    TWin32Form& operator=(const TWin32Form&) = delete;
+    ~TWin32Form() override;
+
+    HWND Handle() const { return FHandle; }
+    const TForm& Form() const { return FForm; }
+    IAccPropServices* AccProps() const { return FAccProps; }
+    UINT Dpi() const { return FDpi; }
+    HFONT Font() const { return FFont; }
+    // True while the form hands the focus back on reactivation, which keeps a field as it
+    // was left instead of selecting it anew.
+    bool RestoringFocus() const { return FRestoringFocus; }
+    // Set by the loop for the window it runs: its going ends the loop.
+    void SetQuitOnDestroy(bool Quit) { FQuitOnDestroy = Quit; }
+
+    String text() const override;
+    void setText(const String& Text) override;
+    void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
+
+    // The control peers register while they live, so that a change of density moves them.
+    void Register(TWin32Control& Control);
+    void Unregister(TWin32Control& Control);
+
+private:
+    static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept;
+    LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
+    void Layout(UINT Dpi, const RECT* Suggested);
+    void SetIcons(UINT Dpi);
+    void RestoreFocus();
+
+    TForm& FForm;
+    IAccPropServices* FAccProps;
+    HWND FHandle = nullptr;
+    String FLastCaption; // what text() answers once the window is gone
+    std::vector<TWin32Control*> FControls;
+    std::vector<HWND> FTabStops;
+    UINT FDpi = USER_DEFAULT_SCREEN_DPI;
+    HFONT FFont = nullptr;
+    HICON FBigIcon = nullptr;
+    HICON FSmallIcon = nullptr;
+    HWND FLastFocus = nullptr;
+    bool FRestoringFocus = false;
+    bool FQuitOnDestroy = false;
+};
+
+// A child window of the form, subclassed so that the peer learns of its window's end.
 class TWin32Control : public TControlPeer
 {
 public:
-    TWin32Control(TControl& Control, HWND Handle) : FControl(Control), FHandle(Handle) {}
+    TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style, DWORD ExStyle);
     TWin32Control(const TWin32Control&) = delete;
     TWin32Control& operator=(const TWin32Control&) = delete;
+    ~TWin32Control() override;
 
     HWND Handle() const { return FHandle; }
-    TControl& Control() const { return FControl; }
+    const TControl& Control() const { return FControl; }
 
-    String text() const override { return WindowText(FHandle); }
+    String text() const override;
     void setText(const String& Text) override;
 
-    // The window is going: the core keeps the last text and its control the peer no more.
-    virtual void Detach();
+    // Places the window at the form's density, in the form's font.
+    void Layout(UINT Dpi, HFONT Font);
+
+protected:
+    // The control's own messages; answers false to leave one to the window class.
+    virtual bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result);
+    TWin32Form& Form() const { return FForm; }
 
 private:
+    static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id,
+                                 DWORD_PTR Self) noexcept;
+    void Detach();
+
+    TWin32Form& FForm;
     TControl& FControl;
-    HWND FHandle;
+    HWND FHandle = nullptr;
+    String FLastText; // what text() answers once the window is gone
 };
 
 class TWin32Edit : public TWin32Control
 {
 public:
-    // RestoringFocus is the form's: true while it hands the focus back on reactivation,
-    // which keeps the field as it was left instead of selecting it anew.
-    TWin32Edit(TEdit& Control, HWND Handle, const bool& RestoringFocus);
-    void Detach() override;
+    TWin32Edit(TWin32Form& Form, TEdit& Control);
+
+protected:
+    bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
 
 private:
-    static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id,
-                                 DWORD_PTR Self) noexcept;
-    const bool& FRestoringFocus;
     bool FMouseEntry = false;
 };
 
 class TWin32Label : public TWin32Control
 {
 public:
-    TWin32Label(TLabel& Control, HWND Handle) : TWin32Control(Control, Handle) {}
+    TWin32Label(TWin32Form& Form, TLabel& Control);
     void setText(const String& Text) override;
     void Draw(const DRAWITEMSTRUCT& Item) const;
 };
@@ -56,13 +123,14 @@ public:
 class TWin32SpeedButton : public TWin32Control
 {
 public:
-    TWin32SpeedButton(TSpeedButton& Control, HWND Handle);
-    void Detach() override;
+    TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control);
+
+protected:
+    bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
 
 private:
-    static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id,
-                                 DWORD_PTR Self) noexcept;
     bool Over(LPARAM Point) const;
     void Release();
+    TSpeedButton& FButton;
     bool FPressed = false;
 };

@@ -7,6 +7,27 @@
 
 namespace {
 
+// The program file's name without its folder and extension: the application's title.
+String ModuleBaseName()
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+        if (Length == 0)
+            return u"brywen";
+        if (Length < Path.size()) {
+            Path.resize(Length);
+            break;
+        }
+        Path.resize(Path.size() * 2); // truncated: a long path
+    }
+    const std::size_t Slash = Path.find_last_of(L"\\/");
+    std::wstring Name = Path.substr(Slash == std::wstring::npos ? 0 : Slash + 1);
+    if (const std::size_t Dot = Name.rfind(L'.'); Dot != std::wstring::npos && Dot > 0)
+        Name.resize(Dot);
+    return FromWide(Name);
+}
+
 // The apartment the accessibility annotations are made in.
 class TComApartment
 {
@@ -38,6 +59,7 @@ TPlatform::TPlatform(const char* /*ProgramName*/)
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&Controls);
     FState = std::make_unique<TState>();
+    Application->Title = ModuleBaseName();
     Application->SetWidgetSet(&FState->WidgetSet);
 }
 

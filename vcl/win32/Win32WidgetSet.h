@@ -6,8 +6,6 @@
 #include "Win32Api.h"
 
 #include <deque>
-#include <memory>
-#include <vector>
 
 struct IAccPropServices;
 class TWin32Form;
@@ -20,28 +18,26 @@ public:
     TWin32WidgetSet& operator=(const TWin32WidgetSet&) = delete;
     ~TWin32WidgetSet() override;
 
-    void CreateWindow(TForm& Form) override;
-    void DestroyWindow(TForm& Form) override;
-    void Run(TForm& MainForm) override;
-    void QueueException(const Exception& E) override;
-    void ShowErrorBox(const String& Text) override;
-    String Title() const override { return FTitle; }
+    std::unique_ptr<TWindowPeer> CreateWindow(TForm& Form) override;
+    std::unique_ptr<TControlPeer> CreatePeer(TWindowPeer& Window, TControl& Control) override;
+    void Run(TWindowPeer& MainWindow) override;
+    void Post(std::function<void()> Callback) override;
+    std::unique_ptr<TBoxMeasure> MeasureErrorBox() override;
+    void ShowErrorBox(const String& Caption, const String& Text) override;
 
     // The window of a form; null before it has one and once it is closed.
-    HWND Handle(const TForm& Form) const;
+    static HWND Handle(const TForm& Form);
+
+private:
+    static LRESULT CALLBACK PostedProc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept;
+    void RunPosted();
+    // The window the boxes belong to: the one the loop runs, while it is open.
+    HWND Owner() const;
 
     // Names the screen readers announce for controls whose text does not say; null when
     // this system offers no annotation service.
-    IAccPropServices* AccProps() const { return FAccProps; }
-
-    // The next exception QueueException kept, shown from the message loop.
-    void ShowQueuedException();
-
-private:
-    HWND Owner() const;
-
-    String FTitle;
-    std::vector<std::unique_ptr<TWin32Form>> FForms;
-    std::deque<Exception> FQueued;
     IAccPropServices* FAccProps = nullptr;
+    HWND FPostWindow = nullptr; // message-only: it carries what Post queues
+    std::deque<std::function<void()>> FPosted;
+    TWin32Form* FRunning = nullptr;
 };
