@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Drives the running program the way a screen reader sees it, over AT-SPI.
+# usage: AtSpiTest.py BRYWEN FACTS MISBOUND (a build on a description that cannot bind)
 import os
 import signal
 import subprocess
@@ -9,14 +10,14 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-brywen = sys.argv[1]
-failures = []
-passes = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from checks import Checks, load_facts  # noqa: E402
 
-
-def check(what, ok):
-    print(("ok   " if ok else "FAIL ") + what)
-    (passes if ok else failures).append(what)
+brywen, facts, misbound = sys.argv[1], load_facts(sys.argv[2]), sys.argv[3]
+checks = Checks()
+check = checks.check
+caption = facts["Form1"]["text"]
+names = [row["accessibleName"] for row in facts.values() if row["class"] == "TEdit"]
 
 
 def pump(seconds):
@@ -46,9 +47,9 @@ def descendants(node):
             yield from descendants(child)
 
 
-def application():
+def application(name="brywen"):
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "brywen":
+        if app is not None and app.name == name:
             return app
     return None
 
@@ -62,19 +63,18 @@ app = wait_for(application)
 check("the program is on the accessibility bus", app is not None)
 if app is None:
     program.kill()
-    sys.exit(1)
+    sys.exit(checks.summary())
 
 window = wait_for(lambda: next((w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
-                                if w is not None and w.name == "Брывен"), None))
-check("its window is named Брывен", window is not None)
+                                if w is not None and w.name == caption), None))
+check(f"its window is named {caption}", window is not None)
 controls = list(descendants(window))
 fields = {c.name: c for c in controls if c.getRole() == pyatspi.ROLE_TEXT}
-check("fields are named Amount, Cost of one Cry, Cost of one S.Ore",
-      set(fields) == {"Amount", "Cost of one Cry", "Cost of one S.Ore"})
+check(f"fields are named {', '.join(names)}", sorted(fields) == sorted(names), repr(sorted(fields)))
 buttons = [c for c in controls if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-check("one button, named Calculate", [b.name for b in buttons] == ["Calculate"])
+check("one button, named as described", [b.name for b in buttons] == [facts["SpeedButton1"]["text"]])
 labels = [c for c in controls if c.getRole() == pyatspi.ROLE_LABEL]
-check("the result line reads Result", [l.name for l in labels] == ["Result"])
+check("the result line reads as described", [l.name for l in labels] == [facts["Label1"]["text"]])
 
 calculate = buttons[0].queryAction()
 calculate.doAction(0)
@@ -82,11 +82,11 @@ check("pressing Calculate shows the result",
       wait_for(lambda: labels[0].name == "0 Cry, 0 S.Ore") is not None)
 check("the new result is announced", wait_for(lambda: "0 Cry, 0 S.Ore" in names_changed) is not None)
 
-fields["Amount"].queryEditableText().setTextContents("34 ")
+fields[facts["Edit1"]["accessibleName"]].queryEditableText().setTextContents("34 ")
 calculate.doAction(0)
 
 
-def alert():
+def alert(app=app):
     for index in range(app.childCount):
         try:
             child = app.getChildAtIndex(index)
@@ -111,5 +111,25 @@ check("the result line kept its text", labels[0].name == "0 Cry, 0 S.Ore")
 
 program.send_signal(signal.SIGTERM)
 check("exit code 0", program.wait(timeout=10) == 0)
-print(f"{len(passes)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+
+# A description that cannot be bound: the user reads why in the box, captioned with the
+# program's name, and the program ends with a non-zero exit code.
+broken = subprocess.Popen([misbound])
+broken_app = wait_for(lambda: application(os.path.basename(misbound)))
+box = broken_app and wait_for(lambda: alert(broken_app))
+check("a failed start brings up an alert", bool(box))
+if box:
+    check("captioned with the program's name", box.name == os.path.basename(misbound), box.name)
+    texts = [c.name for c in descendants(box)]
+    check("it says what failed",
+          "Form1: no published handler SpeedButton1Clik for the OnClick of SpeedButton1." in texts, repr(texts))
+    ok = [c for c in descendants(box) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name == "OK"]
+    if check("it has an OK button", len(ok) == 1):
+        ok[0].queryAction().doAction(0)
+try:
+    status = broken.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    broken.kill()
+    status = broken.wait()
+check("a failed start ends with exit code 1", status == 1, status)
+sys.exit(checks.summary())

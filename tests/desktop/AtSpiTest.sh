@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A real accessibility session: Xvfb, a private D-Bus session with the AT-SPI bus, and the
 # program read by AtSpiTest.py, as a screen reader would read it.
+# Usage: AtSpiTest.sh BRYWEN FACTS MISBOUND
 set -euo pipefail
 brywen=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,4 +13,4 @@ start_xvfb
 dbus-run-session -- bash -c '
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    /usr/bin/python3 "$0" "$1"' "$here/AtSpiTest.py" "$brywen"
+    /usr/bin/python3 "$0" "$1" "$2" "$3"' "$here/AtSpiTest.py" "$brywen" "$2" "$(realpath "$3")"

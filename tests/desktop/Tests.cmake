@@ -1,11 +1,12 @@
 # The real Linux program on a desktop: X11 with a window manager, AT-SPI, Wayland, and its
 # desktop integration.
 set(desktop ${CMAKE_CURRENT_LIST_DIR})
-add_test(NAME WindowTest COMMAND bash ${desktop}/WindowTest.sh $<TARGET_FILE:brywen>)
+add_test(NAME WindowTest COMMAND bash ${desktop}/WindowTest.sh $<TARGET_FILE:brywen> ${BRYWEN_FORM_FACTS})
 set_tests_properties(WindowTest PROPERTIES TIMEOUT 120)
-add_test(NAME AtSpiTest COMMAND bash ${desktop}/AtSpiTest.sh $<TARGET_FILE:brywen>)
+add_test(NAME AtSpiTest COMMAND bash ${desktop}/AtSpiTest.sh $<TARGET_FILE:brywen> ${BRYWEN_FORM_FACTS}
+                                $<TARGET_FILE:brywen-misbound>)
 set_tests_properties(AtSpiTest PROPERTIES TIMEOUT 120)
-add_test(NAME WaylandTest COMMAND bash ${desktop}/WaylandTest.sh $<TARGET_FILE:brywen>)
+add_test(NAME WaylandTest COMMAND bash ${desktop}/WaylandTest.sh $<TARGET_FILE:brywen> ${BRYWEN_FORM_FACTS})
 set_tests_properties(WaylandTest PROPERTIES TIMEOUT 60)
 
 # The entry and the metadata pass their validators; the install tree holds what a desktop

@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real window under Xvfb with openbox: frame, hints, a real click, and the exit code
-# after the window manager's close request.
+# after the window manager's close request, checked against the form's facts.
+# Usage: WindowTest.sh BRYWEN FACTS (the form compiler's Unit1.ui.tsv)
 set -euo pipefail
 brywen=$(realpath "$1")
+facts=$2
 
 source "$(dirname "$0")/../lib/session.sh"
+source "$(dirname "$0")/../lib/checks.sh"
+source "$(dirname "$0")/../lib/facts.sh"
 work=$session_work
+caption=$(fact "$facts" Form1 text)
+form_left=$(fact "$facts" Form1 left)
+form_top=$(fact "$facts" Form1 top)
+width=$(fact "$facts" Form1 width)
+height=$(fact "$facts" Form1 height)
 
-passed=0
-failed=0
-check() { # name, then the command that must succeed
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name"
-    fi
-}
 start_xvfb
 start_openbox
 
@@ -29,7 +26,7 @@ printf '* { background: #ff0000; }\n' >"$work/red.qss"
 "$brywen" -qwindowtitle Wrong -qwindowgeometry 300x300+10+10 -stylesheet "$work/red.qss" -reverse \
     2>"$work/brywen.log" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Брывен$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" | head -n 1)
 wait_until 50 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
 
 prop() { xprop -notype -id "$window" "$1" | sed 's/^[^=]*= *//'; }
@@ -38,12 +35,12 @@ prop() { xprop -notype -id "$window" "$1" | sed 's/^[^=]*= *//'; }
 read -r left _ top _ <<<"$(prop _NET_FRAME_EXTENTS | tr -d ,)"
 x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $NF}')
 y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $NF}')
-check "frame at 257,202 (was $((x - left)),$((y - top)))" test "$((x - left)),$((y - top))" = "257,202"
-check "client area 135 x 100" sh -c "xwininfo -id $window | grep -q 'Width: 135' && xwininfo -id $window | grep -q 'Height: 100'"
+check "frame at $form_left,$form_top (was $((x - left)),$((y - top)))" test "$((x - left)),$((y - top))" = "$form_left,$form_top"
+check "client area $width x $height" sh -c "xwininfo -id $window | grep -q 'Width: $width' && xwininfo -id $window | grep -q 'Height: $height'"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size 135 x 100" grep -q "minimum size: 135 by 100" <<<"$hints"
-check "maximum size 135 x 100" grep -q "maximum size: 135 by 100" <<<"$hints"
+check "minimum size $width x $height" grep -q "minimum size: $width by $height" <<<"$hints"
+check "maximum size $width x $height" grep -q "maximum size: $width by $height" <<<"$hints"
 
 # Motif functions: 1 all, 2 resize, 8 minimise, 16 maximise.
 read -r _ functions _ <<<"$(prop _MOTIF_WM_HINTS | tr -d ,)"
@@ -52,15 +49,18 @@ allowed=$(prop _NET_WM_ALLOWED_ACTIONS)
 check "window manager offers no resize" bash -c "! grep -q _NET_WM_ACTION_RESIZE <<<'$allowed'"
 check "window manager offers no maximise" bash -c "! grep -q _NET_WM_ACTION_MAXIMIZE <<<'$allowed'"
 
-check "title" test "$(prop _NET_WM_NAME)" = '"Брывен"'
+check "title" test "$(prop _NET_WM_NAME)" = "\"$caption\""
 corner=$(import -window "$window" -crop 1x1+2+2 +repage txt:- | tail -n 1)
 check "no style sheet from the command line ($corner)" bash -c "! grep -qi '#FF0000' <<<'$corner'"
 check "32 x 32 icon" sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
 
 # A real pointer click on "Calculate" changes what the result line shows.
-label() { import -window "$window" -crop 121x13+8+56 +repage rgb:- | md5sum; }
+label() {
+    import -window "$window" -crop "$(fact "$facts" Label1 width)x$(fact "$facts" Label1 height)+$(fact "$facts" Label1 left)+$(fact "$facts" Label1 top)" +repage rgb:- | md5sum
+}
 before=$(label)
-xdotool mousemove --window "$window" 68 42 click 1
+centre() { echo "$(($(fact "$facts" "$1" left) + $(fact "$facts" "$1" width) / 2)) $(($(fact "$facts" "$1" top) + $(fact "$facts" "$1" height) / 2))"; }
+xdotool mousemove --window "$window" $(centre SpeedButton1) click 1
 changed() { test "$(label)" != "$before"; }
 check "click on Calculate updates the result line" wait_until 50 changed
 
@@ -75,11 +75,10 @@ check "exit code 0 after close (got $status)" test "$status" = 0
 # A session's SIGTERM ends the program as a close does.
 "$brywen" 2>>"$work/brywen.log" &
 app=$!
-timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Брывен$' >/dev/null
+timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" >/dev/null
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 check "exit code 0 after SIGTERM (got $status)" test "$status" = 0
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

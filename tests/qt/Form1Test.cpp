@@ -27,6 +27,25 @@ class Form1Test : public QObject
     };
     QList<Failure> Failures;
 
+    // The form's facts, as the form compiler made them of Unit1.ui.
+    static const TFormDescription& form() { return TForm1::Description; }
+    static const TControlDescription& described(std::u16string_view Name)
+    {
+        const auto& Controls = TForm1::Description.Controls;
+        return *std::find_if(Controls.begin(), Controls.end(), [&](const auto& C) { return C.Name == Name; });
+    }
+    static QString q(std::u16string_view Text)
+    {
+        return QString::fromUtf16(Text.data(), qsizetype(Text.size()));
+    }
+    static QString initial(std::u16string_view Name) { return q(described(Name).Text); }
+    static QRect geometry(std::u16string_view Name)
+    {
+        const TControlDescription& C = described(Name);
+        return QRect(C.Left, C.Top, C.Width, C.Height);
+    }
+    static QSize clientSize() { return QSize(form().ClientWidth, form().ClientHeight); }
+
     static QWidget* window() { return QtWidget(Form1); }
     static QLineEdit* edit1() { return QtWidget<QLineEdit>(Form1->Edit1); }
     static QLineEdit* edit2() { return QtWidget<QLineEdit>(Form1->Edit2); }
@@ -150,12 +169,12 @@ private slots:
 
     void startsWithTheInitialTexts()
     {
-        QCOMPARE(window()->windowTitle(), QStringLiteral("Брывен"));
-        QCOMPARE(edit1()->text(), QStringLiteral("0"));
-        QCOMPARE(edit2()->text(), QStringLiteral("2820"));
-        QCOMPARE(edit3()->text(), QStringLiteral("275"));
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
-        QCOMPARE(button()->text(), QStringLiteral("Calculate"));
+        QCOMPARE(window()->windowTitle(), q(form().Caption));
+        QCOMPARE(edit1()->text(), initial(u"Edit1"));
+        QCOMPARE(edit2()->text(), initial(u"Edit2"));
+        QCOMPARE(edit3()->text(), initial(u"Edit3"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
+        QCOMPARE(button()->text(), initial(u"SpeedButton1"));
         for (QLineEdit* Edit : {edit1(), edit2(), edit3()}) {
             QVERIFY(Edit->placeholderText().isEmpty());
             QVERIFY(Edit->toolTip().isEmpty());
@@ -168,11 +187,8 @@ private slots:
     {
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QRect>("Geometry");
-        QTest::newRow("Label1") << "Label1" << QRect(8, 56, 121, 13);
-        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(8, 34, 121, 17);
-        QTest::newRow("Edit1") << "Edit1" << QRect(8, 8, 121, 21);
-        QTest::newRow("Edit2") << "Edit2" << QRect(8, 72, 57, 21);
-        QTest::newRow("Edit3") << "Edit3" << QRect(72, 72, 57, 21);
+        for (const TControlDescription& C : form().Controls)
+            QTest::newRow(q(C.Name).toUtf8().constData()) << q(C.Name) << geometry(C.Name);
     }
 
     void laysOutTheControls()
@@ -187,10 +203,10 @@ private slots:
 
     void isAFixedDialogAtItsPlace()
     {
-        QCOMPARE(window()->size(), QSize(135, 100));
-        QCOMPARE(window()->frameGeometry().topLeft(), QPoint(257, 202));
-        QCOMPARE(window()->minimumSize(), QSize(135, 100));
-        QCOMPARE(window()->maximumSize(), QSize(135, 100));
+        QCOMPARE(window()->size(), clientSize());
+        QCOMPARE(window()->frameGeometry().topLeft(), QPoint(form().Left, form().Top));
+        QCOMPARE(window()->minimumSize(), clientSize());
+        QCOMPARE(window()->maximumSize(), clientSize());
         const Qt::WindowFlags Flags = window()->windowFlags();
         QCOMPARE(Flags & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(Flags.testFlag(Qt::WindowTitleHint));
@@ -199,13 +215,13 @@ private slots:
         QVERIFY(!Flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!Flags.testFlag(Qt::WindowMaximizeButtonHint));
         window()->resize(300, 200);
-        QCOMPARE(window()->size(), QSize(135, 100));
+        QCOMPARE(window()->size(), clientSize());
         QCOMPARE(window()->palette().color(QPalette::Window), window()->palette().color(QPalette::Button));
     }
 
     void usesTheDialogFontAtElevenPixels()
     {
-        QCOMPARE(window()->font().pixelSize(), 11);
+        QCOMPARE(window()->font().pixelSize(), -form().FontHeight);
         QCOMPARE(QFontInfo(window()->font()).family(), QStringLiteral("Liberation Sans"));
     }
 
@@ -264,7 +280,7 @@ private slots:
         QCOMPARE(Seen.Icon, QMessageBox::Critical);
         QCOMPARE(Seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(Seen.Format, Qt::PlainText);
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
         QVERIFY(window()->isVisible());
 
         type(edit1(), "0");
@@ -310,7 +326,7 @@ private slots:
                                                              .arg(Seen.Frame.y())
                                                              .arg(Seen.Frame.width())
                                                              .arg(Seen.Frame.height())));
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
 
         // The exception itself still carries the whole text.
         Application->OnException = [this](TObject* Sender, const Exception& E) {
@@ -326,11 +342,11 @@ private slots:
         const auto Name = [](QWidget* Control) {
             return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
         };
-        QCOMPARE(Name(edit1()), QStringLiteral("Amount"));
-        QCOMPARE(Name(edit2()), QStringLiteral("Cost of one Cry"));
-        QCOMPARE(Name(edit3()), QStringLiteral("Cost of one S.Ore"));
-        QCOMPARE(Name(button()), QStringLiteral("Calculate"));
-        QCOMPARE(Name(label1()), QStringLiteral("Result"));
+        QCOMPARE(Name(edit1()), q(described(u"Edit1").AccessibleName));
+        QCOMPARE(Name(edit2()), q(described(u"Edit2").AccessibleName));
+        QCOMPARE(Name(edit3()), q(described(u"Edit3").AccessibleName));
+        QCOMPARE(Name(button()), initial(u"SpeedButton1"));
+        QCOMPARE(Name(label1()), initial(u"Label1"));
         clickCalculate();
         QCOMPARE(Name(label1()), QStringLiteral("0 Cry, 0 S.Ore"));
 
@@ -343,7 +359,7 @@ private slots:
         QToolButton* Button = button();
         clickCalculate(Qt::RightButton);
         clickCalculate(Qt::MiddleButton);
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
 
         const QPoint Outside(Button->width() + 20, Button->height() / 2);
         QTest::mousePress(Button, Qt::LeftButton);
@@ -351,7 +367,7 @@ private slots:
         QTest::mouseMove(Button, Outside);
         QVERIFY(!Button->isDown());
         QTest::mouseRelease(Button, Qt::LeftButton, {}, Outside);
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
 
         QTest::mousePress(Button, Qt::LeftButton);
         QTest::mouseRelease(Button, Qt::LeftButton);
@@ -386,7 +402,7 @@ private slots:
             QTest::mouseClick(Edit, Qt::LeftButton);
             QTest::keyClick(Edit, Qt::Key(Key));
         }
-        QCOMPARE(label1()->text(), QStringLiteral("Result"));
+        QCOMPARE(label1()->text(), initial(u"Label1"));
         QVERIFY(window()->isVisible());
         QVERIFY(Failures.isEmpty());
     }
@@ -405,17 +421,17 @@ private slots:
         {
             Qt::Key Key;
             QLineEdit* Next;
-            const char* Selected;
+            QString Selected;
         } Steps[] = {
-            {Qt::Key_Tab, edit2(), "2820"},
-            {Qt::Key_Tab, edit3(), "275"},
-            {Qt::Key_Tab, edit1(), "0"},
-            {Qt::Key_Backtab, edit3(), "275"},
+            {Qt::Key_Tab, edit2(), initial(u"Edit2")},
+            {Qt::Key_Tab, edit3(), initial(u"Edit3")},
+            {Qt::Key_Tab, edit1(), initial(u"Edit1")},
+            {Qt::Key_Backtab, edit3(), initial(u"Edit3")},
         };
         for (const auto& Step : Steps) {
             QTest::keyClick(focused(), Step.Key);
             QCOMPARE(focused(), Step.Next);
-            QCOMPARE(Step.Next->selectedText(), QString::fromLatin1(Step.Selected));
+            QCOMPARE(Step.Next->selectedText(), Step.Selected);
         }
     }
 
@@ -425,7 +441,7 @@ private slots:
         QTest::mouseClick(Edit, Qt::LeftButton, {}, QPoint(Edit->width() - 4, Edit->height() / 2));
         QCOMPARE(focused(), Edit);
         QVERIFY(!Edit->hasSelectedText());
-        QCOMPARE(Edit->cursorPosition(), 4);
+        QCOMPARE(Edit->cursorPosition(), initial(u"Edit2").size());
         QTest::mouseClick(Edit, Qt::LeftButton, {}, QPoint(3, Edit->height() / 2));
         QCOMPARE(Edit->cursorPosition(), 0);
         QVERIFY(!Edit->hasSelectedText());
@@ -450,8 +466,8 @@ private slots:
         clickCalculate();
         const QString Line = QStringLiteral("2147483647 Cry, 32212254705 S.Ore");
         QCOMPARE(label1()->text(), Line);
-        QCOMPARE(label1()->size(), QSize(121, 13));
-        QCOMPARE(window()->size(), QSize(135, 100));
+        QCOMPARE(label1()->size(), geometry(u"Label1").size());
+        QCOMPARE(window()->size(), clientSize());
 
         // The same line centred in a label wide enough for all of it, seen through the middle.
         QWidget Wide;
@@ -463,8 +479,10 @@ private slots:
         Full.setText(Line);
         Full.setGeometry(0, 0, 401, 13);
         Wide.resize(401, 13);
-        QVERIFY(Full.fontMetrics().horizontalAdvance(Line) > 121);
-        const QImage Middle = Wide.grab(QRect(140, 0, 121, 13)).toImage();
+        const QSize Label = geometry(u"Label1").size();
+        QVERIFY(Full.fontMetrics().horizontalAdvance(Line) > Label.width());
+        const QImage Middle =
+            Wide.grab(QRect((401 - Label.width()) / 2, 0, Label.width(), Label.height())).toImage();
         const QImage Shown = window()->grab(label1()->geometry()).toImage();
         QCOMPARE(Shown.size(), Middle.size());
         QVERIFY2(meanDifference(Shown, Middle) < 2.0, "the label does not show the middle of the line");

@@ -30,7 +30,8 @@ private slots:
 
     void everyControlScalesInProportion()
     {
-        QCOMPARE(Window->grab().size(), QSize(135, 100) * Ratio);
+        QCOMPARE(Window->grab().size(),
+                 QSize(TForm1::Description.ClientWidth, TForm1::Description.ClientHeight) * Ratio);
         for (QWidget* Control : Window->findChildren<QWidget*>()) {
             const QPixmap Shot = Control->grab();
             QCOMPARE(Shot.size(), Control->geometry().size() * Ratio);

@@ -56,7 +56,7 @@ for line in "'TEXT' is not a valid integer value." \
     "The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not N." "5 Cry, 75 S.Ore"; do
     grep -qF -- "$line" <<<"$page" || { echo "FAIL: the manual page lacks: $line"; exit 1; }
 done
-bash "$here/../../desktop/WindowTest.sh" /usr/bin/brywen
+bash "$here/../../desktop/WindowTest.sh" /usr/bin/brywen "$build/form/Unit1.ui.tsv"
 
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y --purge brywen >/dev/null
 trap - EXIT
