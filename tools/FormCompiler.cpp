@@ -83,10 +83,14 @@ public:
     Form Read();
 
 private:
-    [[noreturn]] void Fail(const QString& What) const
+    // At the line the reader is on, unless another is named.
+    [[noreturn]] void Fail(const QString& What, qint64 Line = 0) const
     {
-        throw std::runtime_error(
-            QStringLiteral("%1:%2: %3").arg(FPath).arg(FXml.lineNumber()).arg(What).toStdString());
+        throw std::runtime_error(QStringLiteral("%1:%2: %3")
+                                     .arg(FPath)
+                                     .arg(Line ? Line : FXml.lineNumber())
+                                     .arg(What)
+                                     .toStdString());
     }
     QString Found() const
     {
@@ -306,10 +310,11 @@ void Reader::ReadForm(Form& F)
     while (FXml.isStartElement()) {
         if (FXml.name() != u"widget")
             Fail(QStringLiteral("%1: expected <property> or <widget>, found %2").arg(F.Name, Found()));
+        const qint64 Line = FXml.lineNumber();
         Control C = ReadControl();
         for (const Control& Other : F.Controls)
             if (Other.Name == C.Name)
-                Fail(QStringLiteral("%1: a second control of that name").arg(C.Name));
+                Fail(QStringLiteral("%1: a second control of that name").arg(C.Name), Line);
         F.Controls << C;
         NextChild();
     }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The form compiler turns a description into data or refuses it, naming the file, the line
+# and what it expected: nothing is dropped without a word. Usage: FormCompilerTest.sh COMPILER
+set -euo pipefail
+compiler=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/checks.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A small form: its controls from line 6 on, then what follows the form's widget.
+form() { # controls, after the form
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<ui version="4.0">' ' <class>TForm1</class>' \
+        ' <widget class="TForm" name="Form1">' \
+        '  <property name="geometry"><rect><x>0</x><y>0</y><width>100</width><height>50</height></rect></property>' \
+        "$1" ' </widget>' "$2" '</ui>'
+}
+geometry='<property name="geometry"><rect><x>8</x><y>8</y><width>80</width><height>21</height></rect></property>'
+edit() { # what goes inside Edit1, on line 7
+    printf '  <widget class="TEdit" name="Edit1">\n   %s\n   %s\n  </widget>' "$1" "$geometry"
+}
+
+refuses() { # line, expected words, controls, after the form
+    local ui=$work/case.ui out
+    form "$3" "${4:-}" >"$ui"
+    if out=$("$compiler" "$ui" Unit1.h "$work/case.cpp" 2>&1); then
+        echo "  compiled: $(cat "$ui")"
+        return 1
+    fi
+    grep -qF "FormCompiler: $ui:$1: $2" <<<"$out" || { echo "  said: $out"; return 1; }
+}
+
+check "an unknown property" refuses 7 'Edit1: property maxLength is not understood' \
+    "$(edit '<property name="maxLength"><number>5</number></property>')"
+check "a property given twice" refuses 8 'Edit1: property geometry is given twice' "$(edit "$geometry")"
+check "a property of another class" refuses 7 'Edit1: property OnClick is not understood' \
+    "$(edit '<property name="OnClick"><string>SpeedButton1Click</string></property>')"
+check "a value of the wrong type" refuses 7 'expected <string>, found <number>' \
+    "$(edit '<property name="text"><number>5</number></property>')"
+check "a number that is not one" refuses 7 'expected a whole number, found "eight"' \
+    "$(edit '<property name="geometry"><rect><x>eight</x><y>8</y><width>80</width><height>21</height></rect></property>')"
+check "a number beyond the range" refuses 7 'expected a whole number, found "2147483648"' \
+    "$(edit '<property name="geometry"><rect><x>2147483648</x><y>8</y><width>80</width><height>21</height></rect></property>')"
+check "a rectangle without its height" refuses 7 'expected <height>, found </rect>' \
+    "$(edit '<property name="geometry"><rect><x>8</x><y>8</y><width>80</width></rect></property>')"
+check "an unknown alignment flag" refuses 7 \
+    'expected Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight or Qt::AlignTop, found Qt::AlignJustifyWhatever' \
+    "$(printf '  <widget class="TLabel" name="Label1">\n   %s\n   %s\n  </widget>' \
+        '<property name="alignment"><set>Qt::AlignRight|Qt::AlignJustifyWhatever</set></property>' "$geometry")"
+check "a vertical alignment it would not apply" refuses 7 \
+    'expected Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight or Qt::AlignTop, found Qt::AlignBottom' \
+    "$(printf '  <widget class="TLabel" name="Label1">\n   %s\n   %s\n  </widget>' \
+        '<property name="alignment"><set>Qt::AlignHCenter|Qt::AlignBottom</set></property>' "$geometry")"
+check "two horizontal alignments" refuses 7 'expected one horizontal alignment' \
+    "$(printf '  <widget class="TLabel" name="Label1">\n   %s\n   %s\n  </widget>' \
+        '<property name="alignment"><set>Qt::AlignLeft|Qt::AlignRight</set></property>' "$geometry")"
+check "a font it would not apply" refuses 6 'expected the end of the element, found <pointsize>' \
+    '  <property name="font"><font><family>MS Sans Serif</family><pointsize>8</pointsize></font></property>'
+check "an unknown border style" refuses 6 'expected one of bsSizeable, bsDialog, found bsNone' \
+    '  <property name="BorderStyle"><string>bsNone</string></property>'
+check "an unknown class" refuses 6 'CheckBox1: class TCheckBox is not understood' \
+    '  <widget class="TCheckBox" name="CheckBox1">'
+check "a nested widget" refuses 7 'Edit1: expected </widget>, found <widget>: a control holds no other' \
+    "$(edit '<widget class="TEdit" name="Edit2"></widget>')"
+check "an unknown element in a form" refuses 6 'Form1: expected <property> or <widget>, found <layout>' \
+    '  <layout class="QVBoxLayout" name="Layout1"/>'
+check "a control without a geometry" refuses 6 'Edit1: expected a geometry' \
+    '  <widget class="TEdit" name="Edit1"></widget>'
+check "two controls of one name" refuses 10 'Edit1: a second control of that name' \
+    "$(edit '')"$'\n'"$(edit '')"
+check "an unknown element in the file" refuses 8 'expected <class>, <widget>, <tabstops>' '' ' <layoutdefault/>'
+check "connections" refuses 8 'expected <connections/> empty' '' \
+    ' <connections><connection><sender>Edit1</sender></connection></connections>'
+check "a tab stop that is no control" refuses 11 'expected a control not yet in the tab order, found Edit9' \
+    "$(edit '')" ' <tabstops><tabstop>Edit9</tabstop></tabstops>'
+
+# What it does understand becomes data: designated initialisers, and the facts table.
+compiles() {
+    "$compiler" "$here/../../form/Unit1.ui" Unit1.h "$work/Unit1.ui.cpp" &&
+        grep -q '{.Kind = TControlKind::ckEdit, .Name = u"Edit1", .Left = ' "$work/Unit1.ui.cpp" &&
+        grep -q "^Edit1	TEdit	2	" "$work/Unit1.ui.tsv"
+}
+check "the program's own form compiles" compiles
+checks_summary
