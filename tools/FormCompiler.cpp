@@ -442,8 +442,8 @@ QString Field(QString Text)
         .replace(u'\r', QStringLiteral("\\r"));
 }
 
-// One row for the form, then one for each control in the description's order (its index
-// counts from 0); tab is the place in the tab order, empty for a control that is none.
+// One row for the form (its class the form's own), then one for each control in the description's order (its
+// index counts from 0); tab is the place in the tab order, empty for a control that is none.
 QString Facts(const Form& F)
 {
     QString Out = QStringLiteral("name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\n");
@@ -462,7 +462,7 @@ QString Facts(const Form& F)
                    .join(u'\t') +
                u'\n';
     };
-    Row(F.Name, QStringLiteral("TForm"), QString(), *F.Geometry, F.Caption, QString(), QString());
+    Row(F.Name, F.ClassName, QString(), *F.Geometry, F.Caption, QString(), QString());
     for (qsizetype I = 0; I < F.Controls.size(); ++I) {
         const Control& C = F.Controls[I];
         const qsizetype Tab = F.TabOrder.indexOf(C.Name);

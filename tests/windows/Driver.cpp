@@ -4,6 +4,8 @@
 // \n, \r and \xHH escapes, so that spaces, tabs and any letter survive the line protocol.
 #include <windows.h>
 
+#include "Win32ControlIds.h"
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -291,9 +293,9 @@ struct TWatch
 
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD)
 {
-    const std::string Id = Window == Watch.Form ? "0"
+    const std::string Id = Window == Watch.Form ? "form"
                            : GetAncestor(Window, GA_PARENT) == Watch.Form
-                               ? std::to_string(GetDlgCtrlID(Window))
+                               ? std::to_string(GetDlgCtrlID(Window) - FirstControlId)
                                : "x";
     AcquireSRWLockExclusive(&Watch.Lock);
     Watch.Seen.push_back(Id + ':' + std::to_string(Object) + ':' + std::to_string(Child));
@@ -352,29 +354,61 @@ std::string Events()
     return Answer;
 }
 
+// "form", or a control by its index in the form description.
 HWND Control(const std::string& Id)
 {
-    return Id == "0" ? Form : GetDlgItem(Form, std::stoi(Id));
+    return Id == "form" ? Form : GetDlgItem(Form, FirstControlId + std::stoi(Id));
 }
 
 std::string Run(const std::string& Command, const std::string& Argument)
 {
     if (Command == "find") {
+        // The form's window, by its class: find TForm1.
+        const std::wstring Class = Unescape(Argument);
         Form = nullptr;
-        const bool Found = WaitFor([] {
-            HWND Window = FindWindowW(L"TForm1", nullptr);
+        const bool Found = WaitFor([&Class] {
+            HWND Window = FindWindowW(Class.c_str(), nullptr);
             if (!Window || !IsWindowVisible(Window))
                 return false;
             Form = Window;
             return true;
         });
         if (!Found)
-            return "error no visible TForm1 window";
+            return "error no visible window of the class " + Argument;
         AppThread = GetWindowThreadProcessId(Form, &AppProcess);
         return "ok " + std::to_string(AppProcess) + ' ' + Escape(TextOf(Form));
     }
-    if (!Form)
-        return "error no window: find first";
+    if (Command == "findbox") {
+        // A program with no window of its own, by the caption of its box.
+        const std::wstring Caption = Unescape(Argument);
+        Form = nullptr;
+        HWND Box = nullptr;
+        if (!WaitFor([&] { return (Box = FindWindowW(L"#32770", Caption.c_str())) && IsWindowVisible(Box); }))
+            return "error no box captioned " + Argument;
+        AppThread = GetWindowThreadProcessId(Box, &AppProcess);
+        return "ok " + std::to_string(AppProcess);
+    }
+    if (Command == "away") {
+        // Another program's window takes the activation, as a click elsewhere would.
+        static HWND Other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                                            400, 100, 50, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(Other);
+        SetActiveWindow(Other);
+        return WaitFor([] {
+            MSG Message;
+            while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&Message);
+            return GetForegroundWindow() == Other;
+        })
+                   ? "ok"
+                   : "error the other window is not in front";
+    }
+    if (!Form && !AppProcess)
+        return "error no program: find first";
+    if (Command == "back")
+        return SetForegroundWindow(Form) && WaitFor([] { return GetForegroundWindow() == Form; })
+                   ? "ok"
+                   : "error the form is not in front";
     if (Command == "alive")
         return IsWindow(Form) ? "ok 1" : "ok 0";
     if (Command == "gone")
@@ -406,7 +440,7 @@ std::string Run(const std::string& Command, const std::string& Argument)
         if (Info.hwndFocus == Form)
             return "ok form";
         if (GetParent(Info.hwndFocus) == Form)
-            return "ok " + std::to_string(GetDlgCtrlID(Info.hwndFocus));
+            return "ok " + std::to_string(GetDlgCtrlID(Info.hwndFocus) - FirstControlId);
         return "ok other " + Escape(ClassOf(Info.hwndFocus));
     }
     if (Command == "sysmenu")
@@ -445,7 +479,7 @@ std::string Run(const std::string& Command, const std::string& Argument)
         return WaitFor([] { return FindBox() == nullptr; }) ? "ok" : "error the box stayed";
     }
 
-    // The rest name a control by its ID (0: the form itself).
+    // The rest name a control by its index in the form description, or "form".
     const size_t Space = Argument.find(' ');
     HWND Target = Argument.empty() ? nullptr : Control(Argument.substr(0, Space));
     if (!Target)

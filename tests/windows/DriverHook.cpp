@@ -3,6 +3,8 @@
 // process cannot read (Wine keeps menus, icons and accessible objects per process).
 #include <windows.h>
 
+#include "Win32ControlIds.h"
+
 #include <oleacc.h>
 
 #include <cstdio>
@@ -179,12 +181,12 @@ std::string References()
     return Answer;
 }
 
-// Role and name of each control, "id role name" tab-separated, then the references.
+// Role and name of each control, "index role name" tab-separated, then the references.
 std::string Accessibility(HWND Form)
 {
     std::string Answer;
-    for (int Id = 100; Id <= 104; ++Id)
-        Answer += std::to_string(Id) + ' ' + RoleAndName(GetDlgItem(Form, Id)) + '\t';
+    for (int Index = 0; const HWND Control = GetDlgItem(Form, FirstControlId + Index); ++Index)
+        Answer += std::to_string(Index) + ' ' + RoleAndName(Control) + '\t';
     return Answer + References();
 }
 

@@ -4,7 +4,8 @@
 xdotool, and Driver.exe to read what the screen shows (texts, places, focus, the error box) and
 to put texts into the fields. Needs the prefix and the display that tests/windows/run.sh sets up.
 
-usage: GuiTest.py WINE_SH BRYWEN_EXE DRIVER_EXE CASES_DIR
+usage: GuiTest.py WINE_SH BRYWEN_EXE DRIVER_EXE CASES_DIR FACTS MISBOUND_EXE
+(FACTS: the form compiler's table of Unit1.ui; MISBOUND_EXE: a build whose form cannot bind)
 """
 import os
 import select
@@ -12,16 +13,16 @@ import subprocess
 import sys
 import time
 
-WINE, BRYWEN, DRIVER, CASES = sys.argv[1:5]
-LABEL, BUTTON, EDIT1, EDIT2, EDIT3 = 100, 101, 102, 103, 104
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from checks import Checks, load_facts  # noqa: E402
+
+WINE, BRYWEN, DRIVER, CASES, FACTS, MISBOUND = sys.argv[1:7]
+FORM = load_facts(FACTS)
+# The driver names the controls by their index in the description.
+LABEL, BUTTON, EDIT1, EDIT2, EDIT3 = (FORM[n]["index"] for n in ("Label1", "SpeedButton1", "Edit1", "Edit2", "Edit3"))
 # Left, top, width, height in the client area at 96 dpi.
-LAYOUT = {
-    LABEL: (8, 56, 121, 13),
-    BUTTON: (8, 34, 121, 17),
-    EDIT1: (8, 8, 121, 21),
-    EDIT2: (8, 72, 57, 21),
-    EDIT3: (72, 72, 57, 21),
-}
+LAYOUT = {row["index"]: (row["left"], row["top"], row["width"], row["height"]) for row in FORM.values() if row["index"] is not None}
+TEXTS = {row["index"]: row["text"] for row in FORM.values() if row["index"] is not None}
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
 WS_CAPTION, WS_SYSMENU = 0xC00000, 0x80000
 SC_MOVE, SC_CLOSE = 0xF010, 0xF060
@@ -30,26 +31,9 @@ PATIENCE = 30.0  # seconds to wait for something that must happen
 OBJID_CLIENT, CHILDID_SELF = -4, 0
 ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_TEXT, ROLE_SYSTEM_PUSHBUTTON = 0x29, 0x2A, 0x2B
 
-passed = 0
-failed = 0
-skipped = 0
-
-
-def check(name, ok, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL: {name}" + (f": {detail}" if detail else ""), flush=True)
-    return ok
-
-
-def skip(name, why):
-    """A check that waits for Wine to implement what it reads: neither passed nor failed."""
-    global skipped
-    skipped += 1
-    print(f"SKIP: {name}: {why}", flush=True)
+checks = Checks()
+check = checks.check
+skip = checks.skip  # for what Wine does not implement yet
 
 
 def escape(text):
@@ -196,13 +180,13 @@ def set_dpi(dpi):
 class App:
     """One run of brywen.exe, with its form found by the driver."""
 
-    def __init__(self, driver):
+    def __init__(self, driver, program=BRYWEN):
         self.driver = driver
-        self.process = subprocess.Popen(["bash", WINE, BRYWEN], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(["bash", WINE, program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.caption = None
 
     def find(self):
-        _, _, caption = self.driver.ask("find").partition(" ")
+        _, _, caption = self.driver.ask(f"find {escape(FORM['Form1']['class'])}").partition(" ")
         self.caption = unescape(caption)
 
     def kill(self):
@@ -225,10 +209,12 @@ def shown(text):
 
 
 def check_layout(d, scale, where):
-    left, top, _, _ = d.numbers("rect 0")
-    check(f"{where}: window at 257,202", (left, top) == (257, 202), f"{left},{top}")
+    form = FORM["Form1"]
+    left, top, _, _ = d.numbers("rect form")
+    check(f"{where}: window at {form['left']},{form['top']}", (left, top) == (form["left"], form["top"]), f"{left},{top}")
     width, height, x0, y0 = d.numbers("client")
-    check(f"{where}: client {135 * scale} x {100 * scale}", (width, height) == (135 * scale, 100 * scale), f"{width} x {height}")
+    want = (form["width"] * scale, form["height"] * scale)
+    check(f"{where}: client {want[0]} x {want[1]}", (width, height) == want, f"{width} x {height}")
     for control, (left, top, w, h) in LAYOUT.items():
         l, t, r, b = d.numbers(f"rect {control}")
         got = (l - x0, t - y0, r - l, b - t)
@@ -237,10 +223,9 @@ def check_layout(d, scale, where):
 
 
 def check_start(d, app, where):
-    check(f"{where}: caption", app.caption == "Брывен", repr(app.caption))
-    texts = {c: d.text(c) for c in (EDIT1, EDIT2, EDIT3, LABEL)}
-    want = {EDIT1: "0", EDIT2: "2820", EDIT3: "275", LABEL: "Result"}
-    check(f"{where}: start texts", texts == want, repr(texts))
+    check(f"{where}: caption", app.caption == FORM["Form1"]["text"], repr(app.caption))
+    texts = {c: d.text(c) for c in TEXTS}
+    check(f"{where}: start texts", texts == TEXTS, repr(texts))
 
 
 def check_frame(d):
@@ -343,13 +328,24 @@ def test_long_texts(d):
 
 
 def test_keyboard(d):
+    # The first focus is an entry from the keyboard: only the program's own code selects here.
     check("focus on Edit1 at start", d.ask("focus") == str(EDIT1), d.ask("focus"))
+    check("the first focus selects all of Edit1", d.numbers(f"selection {EDIT1}") == [0, len(d.text(EDIT1))],
+          d.ask(f"selection {EDIT1}"))
     # A click puts the caret where it lands, here past the end: nothing selected.
     left, top, right, bottom = d.numbers(f"rect {EDIT2}")
     click(right - 4, (top + bottom) // 2)
     wait_until(lambda: d.ask("focus") == str(EDIT2), 10)
     start, end = d.numbers(f"selection {EDIT2}")
     check("a click places the caret", start == end == len(d.text(EDIT2)), f"{start},{end}")
+    # Back from another window, the field is as it was left: the caret, nothing selected.
+    d.ask("away")
+    check("another window takes the focus", d.ask("focus") == "none", d.ask("focus"))
+    d.ask("back")
+    check("a return to the window gives Edit2 back",
+          wait_until(lambda: d.ask("focus") == str(EDIT2), 10), d.ask("focus"))
+    check("a return keeps the caret where it was", d.numbers(f"selection {EDIT2}") == [end, end],
+          d.ask(f"selection {EDIT2}"))
     # Tab walks the fields in order, back to the first, selecting each whole text.
     for control in EDIT3, EDIT1, EDIT2:
         key("Tab")
@@ -368,14 +364,21 @@ def test_nothing_else_calculates(d):
     d.set_text(EDIT1, "34")
     d.set_text(EDIT2, "2")
     d.set_text(EDIT3, "1")
-    marker = "untouched"
-    d.set_text(LABEL, marker)
+    # Each row its own marker, and a box it brought up closed again: one fault fails its row alone.
+    markers = []
+
+    def before(what):
+        markers.append(f"untouched by {what}")
+        d.set_text(LABEL, markers[-1])
 
     def unchanged(what):
-        check(f"{what}: result line kept", d.text(LABEL) == marker, repr(d.text(LABEL)))
-        check(f"{what}: no box", d.ask("boxes") == "0")
+        check(f"{what}: result line kept", d.text(LABEL) == markers[-1], repr(d.text(LABEL)))
+        boxes = d.ask("boxes")
+        if not check(f"{what}: no box", boxes == "0", f"{boxes} boxes"):
+            recover(d)
         check(f"{what}: window still there", d.ask("alive") == "1")
 
+    before("Enter, Escape and Space")
     focus_on(d, EDIT1)
     for name in "Return", "KP_Enter", "Escape", "space":
         key(name)
@@ -384,12 +387,14 @@ def test_nothing_else_calculates(d):
     d.set_text(EDIT1, "34")
 
     x, y = d.center(BUTTON)
+    before("right click on Calculate")
     click(x, y, 3)
     check("right click handled", focus_on(d, EDIT2))
     unchanged("right click on Calculate")
 
     # Pressed over the button, released away from it: the face shows pressed only while over it.
     face = d.numbers(f"rect {BUTTON}")
+    before("release away from Calculate")
     xdotool("mousemove", 5, 5)
     idle = grab(face)
     xdotool("mousemove", x, y, "mousedown", 1)
@@ -443,7 +448,7 @@ def test_accessibility(d):
 
     acc = msaa(d)
     names = {c: acc[c][1] for c in (LABEL, BUTTON)}
-    check("MSAA names: the button's caption, the label's line", names == {LABEL: "5 Cry, 75 S.Ore", BUTTON: "Calculate"}, repr(names))
+    check("MSAA names: the button's caption, the label's line", names == {LABEL: "5 Cry, 75 S.Ore", BUTTON: TEXTS[BUTTON]}, repr(names))
     roles = [acc[c][0] for c in (EDIT1, EDIT2, EDIT3)]
     check("MSAA: the fields are text", roles == [ROLE_SYSTEM_TEXT] * 3, repr(roles))
     for control, reference, role in (BUTTON, "button", ROLE_SYSTEM_PUSHBUTTON), (LABEL, "static", ROLE_SYSTEM_STATICTEXT):
@@ -455,7 +460,8 @@ def test_accessibility(d):
     code, annotated = acc["annotated"][2], acc["annotated"][1]
     names = [acc[c][1] for c in (EDIT1, EDIT2, EDIT3)]
     if annotated == "annotated":
-        check("MSAA names of the fields", names == ["Amount", "Cost of one Cry", "Cost of one S.Ore"], repr(names))
+        want = [FORM[n]["accessibleName"] for n in ("Edit1", "Edit2", "Edit3")]
+        check("MSAA names of the fields", names == want, repr(names))
     else:
         skip("MSAA names of the fields", f"Wine does not implement the annotation (SetHwndPropStr: {code}, name read {annotated!r})")
 
@@ -501,16 +507,40 @@ def test_first_click(d, where):
     check(f"{where}: first click shows 0 Cry, 0 S.Ore", wait_until(lambda: d.text(LABEL) == "0 Cry, 0 S.Ore"), d.text(LABEL))
 
 
+def test_failed_start(d):
+    """A form that cannot be made: the box says why, captioned with the program's name, and the
+    program ends with a non-zero exit code."""
+    app = App(d, MISBOUND)
+    name = os.path.splitext(os.path.basename(MISBOUND))[0]
+    try:
+        d.ask(f"findbox {escape(name)}")
+    except DriverError as error:
+        check("a failed start shows a box", False, str(error))
+        app.kill()
+        return
+    box = d.box()
+    check("a failed start: caption", box["caption"] == [name], repr(box["caption"]))
+    check("a failed start: text", box.get("text") == ["Form1: no published handler SpeedButton1Clik for the OnClick of SpeedButton1."], repr(box.get("text")))
+    check("a failed start: one OK button", box.get("button") == ["OK"], repr(box.get("button")))
+    d.ask("boxok")
+    try:
+        code = app.process.wait(timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        code = None
+    check("a failed start ends with exit code 1", code == 1, str(code))
+
+
 def main():
     d = Driver()
     try:
         run_at(d, 96)
         run_at(d, 192)
+        test_failed_start(d)
     finally:
         d.quit()
         set_dpi(96)
-    print(f"{passed} passed, {failed} failed, {skipped} skipped", flush=True)
-    return 1 if failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":

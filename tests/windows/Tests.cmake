@@ -8,10 +8,14 @@ set_target_properties(DriverHook PROPERTIES PREFIX "")
 target_link_libraries(DriverHook PRIVATE gdi32 oleacc ole32 oleaut32)
 target_link_options(DriverHook PRIVATE -static)
 add_dependencies(Driver DriverHook)
+# The controls' IDs follow the back-end's one rule.
+target_include_directories(Driver PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
+target_include_directories(DriverHook PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 
 add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ImportTest.sh $<TARGET_FILE:brywen>)
 
 add_test(NAME GuiTest
     COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/GuiTest.py ${CMAKE_CURRENT_LIST_DIR}/wine.sh
-            $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_LIST_DIR}/../cases)
+            $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_LIST_DIR}/../cases ${BRYWEN_FORM_FACTS}
+            $<TARGET_FILE:brywen-misbound>)
 set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)

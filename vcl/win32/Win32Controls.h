@@ -6,15 +6,12 @@
 #include "Buttons.h"
 #include "Forms.h"
 #include "Win32Api.h"
+#include "Win32ControlIds.h"
 
 #include <vector>
 
 struct IAccPropServices;
 class TWin32Control;
-
-// Each control's window has the ID FirstControlId + its index in the form description: the
-// Windows test driver finds the controls by these IDs, from the same index.
-constexpr int FirstControlId = 100;
 
 class TWin32Form : public TWindowPeer
 {
