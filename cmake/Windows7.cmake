@@ -4,14 +4,11 @@
 # the Windows 7 API, where the headers declare nothing newer and a direct call of a newer
 # function fails to compile, and its PE header names 6.1 as the oldest system that loads it.
 # tests/windows/ImportTest.sh checks the linked program.
-set(BRYWEN_WINDOWS_VERSION 0x0601)
-set(BRYWEN_WINDOWS_LINK_OPTIONS
-    LINKER:--major-subsystem-version,6,--minor-subsystem-version,1
-    LINKER:--major-os-version,6,--minor-os-version,1)
 
 # brywen_windows_7(EXECUTABLE [LIBRARY...]): the executable linked for Windows 7 SP1 on, it
 # and the libraries compiled for it. A version a library names of its own gives way.
 function(brywen_windows_7 executable)
+    set(version 0x0601)
     foreach(target ${executable} ${ARGN})
         foreach(property COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
             get_target_property(definitions ${target} ${property})
@@ -20,8 +17,8 @@ function(brywen_windows_7 executable)
                 set_property(TARGET ${target} PROPERTY ${property} ${definitions})
             endif()
         endforeach()
-        target_compile_definitions(${target} PRIVATE _WIN32_WINNT=${BRYWEN_WINDOWS_VERSION}
-                                   WINVER=${BRYWEN_WINDOWS_VERSION})
+        target_compile_definitions(${target} PRIVATE _WIN32_WINNT=${version} WINVER=${version})
     endforeach()
-    target_link_options(${executable} PRIVATE ${BRYWEN_WINDOWS_LINK_OPTIONS})
+    target_link_options(${executable} PRIVATE LINKER:--major-subsystem-version,6,--minor-subsystem-version,1
+                        LINKER:--major-os-version,6,--minor-os-version,1)
 endfunction()
