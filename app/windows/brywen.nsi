@@ -36,8 +36,8 @@ VIAddVersionKey /LANG=1033 "FileDescription" "Брывен ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 
 !ifdef SIGN
-!uninstfinalize '${SIGN}'
-!finalize '${SIGN}'
+!uninstfinalize '${SIGN}' = 0
+!finalize '${SIGN}' = 0
 !endif
 
 Page directory
