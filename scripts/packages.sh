@@ -4,9 +4,11 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-
 # The Windows program: cross-built with mingw-w64; its build tools need the Qt above. Its
 # installer is made with NSIS, its portable archive with zip.
 windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
-# Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts.
+# Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts;
+# osslsigncode and openssl sign the Windows release with a throwaway certificate.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
     wine64 fonts-wine python3
-    lintian man-db git unzip)
+    lintian man-db git unzip
+    osslsigncode openssl)

@@ -24,8 +24,10 @@ cmake --preset windows
 cmake --build --preset windows
 bash tests/windows/run.sh build/windows
 
-# The Windows release: installer and zip under Wine, and two cross builds byte for byte.
+# The Windows release: installer and zip under Wine, signed with a throwaway certificate,
+# and two cross builds byte for byte.
 bash tests/package/windows/InstallerTest.sh build/windows
+bash tests/package/windows/SignTest.sh
 bash tests/package/windows/ReproducibleTest.sh
 
 # The fuzzers, about a minute each, against a reference written another way.

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Build tool: draws the hicolor theme's icons, or a Windows icon file, from MAINICON, so
-// that every size shows the same picture.
+// Build tool: draws the hicolor theme's icons, a Windows icon file, or one PNG of a given
+// size, from MAINICON, so that every size shows the same picture.
 // Usage: MakeIcons MAINICON.xpm OUTDIR NAME SIZE...
-//        MakeIcons --ico MAINICON.xpm OUT.ico SIZE...
+//        MakeIcons --ico MAINICON.xpm OUT.ico SIZE...      (a 256 entry is stored as PNG)
+//        MakeIcons --png MAINICON.xpm OUT.png SIZE         (the picture, transparent round it)
+//        MakeIcons --maskable MAINICON.xpm OUT.png SIZE [#RRGGBB]
+//            (a maskable web-app icon: the picture inside the safe zone, the central circle
+//            of 80 % of the size, on a solid background, by default the button face #F0F0F0)
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -98,11 +106,24 @@ QByteArray IconImage(const QImage& Image)
     return Out;
 }
 
+// A PNG without time or text chunks: the same bytes from the same picture.
+QByteArray Png(const QImage& Image)
+{
+    QByteArray Out;
+    QBuffer Buffer(&Out);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "PNG");
+    return Out;
+}
+
+// Windows Vista and later read a 256-pixel entry stored as PNG, which keeps the file small.
 QByteArray Ico(const QImage& Icon, const QStringList& Sizes)
 {
     QList<QByteArray> Images;
-    for (const QString& Size : Sizes)
-        Images.append(IconImage(Scaled(Icon, Size.toInt()).convertToFormat(QImage::Format_ARGB32)));
+    for (const QString& Size : Sizes) {
+        const QImage Image = Scaled(Icon, Size.toInt()).convertToFormat(QImage::Format_ARGB32);
+        Images.append(Size.toInt() >= 256 ? Png(Image) : IconImage(Image));
+    }
     QByteArray Out;
     Append16(Out, 0);
     Append16(Out, 1); // an icon, not a cursor
@@ -154,6 +175,59 @@ int WriteIco(const QStringList& Args)
     return 0;
 }
 
+// The picture on a solid square, scaled so that every pixel it shows lies inside the circle
+// of 40 % of the size round the centre (the maskable icon's safe zone), and centred as in
+// MAINICON.
+QImage Maskable(const QImage& Icon, int Size, const QColor& Background)
+{
+    double Farthest = 0; // in MAINICON's pixels, from its centre to the far corner of a shown pixel
+    const double CentreX = Icon.width() / 2.0;
+    const double CentreY = Icon.height() / 2.0;
+    for (int Y = 0; Y < Icon.height(); ++Y)
+        for (int X = 0; X < Icon.width(); ++X)
+            if (qAlpha(Icon.pixel(X, Y)) != 0) {
+                const double Dx = std::max(std::abs(X - CentreX), std::abs(X + 1 - CentreX));
+                const double Dy = std::max(std::abs(Y - CentreY), std::abs(Y + 1 - CentreY));
+                Farthest = std::max(Farthest, std::hypot(Dx, Dy));
+            }
+    const double Scale = Farthest > 0 ? 0.4 * Size / Farthest : 1.0;
+    const int Drawn = std::max(1, static_cast<int>(std::floor(Icon.width() * Scale)));
+    QImage Out(Size, Size, QImage::Format_ARGB32);
+    Out.fill(Background);
+    QPainter Painter(&Out);
+    Painter.drawImage((Size - Drawn) / 2, (Size - Drawn) / 2, Scaled(Icon, Drawn));
+    Painter.end();
+    return Out;
+}
+
+int WritePng(const QStringList& Args)
+{
+    const bool IsMaskable = Args[1] == QStringLiteral("--maskable");
+    if (Args.size() != 5 && !(IsMaskable && Args.size() == 6)) {
+        std::fprintf(stderr, "usage: MakeIcons --png MAINICON.xpm OUT.png SIZE\n"
+                             "       MakeIcons --maskable MAINICON.xpm OUT.png SIZE [#RRGGBB]\n");
+        return 2;
+    }
+    const int Size = Args[4].toInt();
+    if (Size < 1 || Size > 4096) {
+        std::fprintf(stderr, "a PNG size is 1 to 4096 pixels, not %s\n", qPrintable(Args[4]));
+        return 2;
+    }
+    const QColor Background(Args.size() == 6 ? Args[5] : QStringLiteral("#F0F0F0"));
+    if (!Background.isValid()) {
+        std::fprintf(stderr, "not a colour: %s\n", qPrintable(Args[5]));
+        return 2;
+    }
+    const QImage Icon = ReadIcon(Args[2]);
+    if (Icon.isNull())
+        return 1;
+    const QImage Image = IsMaskable ? Maskable(Icon, Size, Background) : Scaled(Icon, Size);
+    QFile Out(Args[3]);
+    if (!Out.open(QIODevice::WriteOnly) || Out.write(Png(Image.convertToFormat(QImage::Format_ARGB32))) < 0)
+        return 1;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -162,6 +236,8 @@ int main(int argc, char* argv[])
     const QStringList Args = QCoreApplication::arguments();
     if (Args.size() > 1 && Args[1] == QStringLiteral("--ico"))
         return WriteIco(Args);
+    if (Args.size() > 1 && (Args[1] == QStringLiteral("--png") || Args[1] == QStringLiteral("--maskable")))
+        return WritePng(Args);
     if (Args.size() < 5) {
         std::fprintf(stderr, "usage: MakeIcons MAINICON.xpm OUTDIR NAME SIZE...\n");
         return 2;

@@ -1,7 +1,8 @@
 ; SPDX-License-Identifier: MIT
 ; The installer of brywen.exe for Windows x86-64. makensis is given VERSION, VERSION_BINARY
 ; (four numbers), COMPANY, COPYRIGHT, PACKAGE (the folder of the staged brywen.exe), ICON and
-; OUTFILE with -D.
+; OUTFILE with -D, and SIGN (a command that signs the file named by %1) to sign the
+; uninstaller and the installer as makensis writes them.
 Unicode true
 ; A 64-bit installer: it sees the 64-bit Program Files and registry without redirection.
 Target amd64-unicode
@@ -18,6 +19,10 @@ OutFile "${OUTFILE}"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
 InstallDir "$PROGRAMFILES64\brywen"
+; An upgrade goes where the first install went. (A 64-bit installer reads the 64-bit registry.)
+InstallDirRegKey HKLM "${KEY}" "InstallLocation"
+; A file that cannot be written fails the install; it is never skipped, not even silently.
+AllowSkipFiles off
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
@@ -30,6 +35,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Брывен ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 
+!ifdef SIGN
+!uninstfinalize '${SIGN}' = 0
+!finalize '${SIGN}' = 0
+!endif
+
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -39,7 +49,32 @@ Function .onInit
     SetRegView 64
 FunctionEnd
 
+; Whether brywen.exe in $INSTDIR, if there, can be replaced or removed: not while it runs,
+; as Windows lets no one write a program file in use. Asked before anything is changed, so
+; that an install or uninstall either does all it should or nothing: on screen the user
+; closes the program and retries, or cancels; a silent run ends at once with exit code 2.
+!macro CHECK_REPLACEABLE un
+Function ${un}CheckReplaceable
+    retry:
+    IfFileExists "$INSTDIR\brywen.exe" 0 done
+    ClearErrors
+    FileOpen $0 "$INSTDIR\brywen.exe" a
+    IfErrors busy
+    FileClose $0
+    Goto done
+    busy:
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "Брывен is running ($INSTDIR\brywen.exe). Close it, then click Retry." /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+    done:
+FunctionEnd
+!macroend
+!insertmacro CHECK_REPLACEABLE ""
+!insertmacro CHECK_REPLACEABLE "un."
+
 Section
+    Call CheckReplaceable
     ; For every user: the common Start menu, as the program goes under Program Files.
     SetShellVarContext all
     SetOutPath "$INSTDIR"
@@ -66,11 +101,19 @@ Function un.onInit
 FunctionEnd
 
 Section Uninstall
+    Call un.CheckReplaceable
     SetShellVarContext all
-    Delete "$SMPROGRAMS\Брывен.lnk"
+    ; The program first: if it cannot go, nothing else does, and the entry in Add/Remove
+    ; Programs stays to try again.
+    ClearErrors
     Delete "$INSTDIR\brywen.exe"
+    IfErrors 0 +3
+    SetErrorLevel 2
+    Quit
     Delete "$INSTDIR\Uninstall.exe"
+    Delete "$SMPROGRAMS\Брывен.lnk"
     ; Only if empty: files the user put there stay, and so does their folder.
     RMDir "$INSTDIR"
+    ; The entry last, once the files are gone.
     DeleteRegKey HKLM "${KEY}"
 SectionEnd

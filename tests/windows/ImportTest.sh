@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # brywen.exe is an x86-64 Windows GUI program that needs no DLL beside Windows' own: no
-# compiler run-time (libstdc++, libgcc, libwinpthread) to ship with it.
+# compiler run-time (libstdc++, libgcc, libwinpthread) to ship with it. It loads on Windows
+# 7 SP1: its header names 6.1 as the oldest system, and it imports no function (nor DLL)
+# that Windows 7 lacks; what it uses of later Windows it looks up at run time.
 set -euo pipefail
 headers=$(x86_64-w64-mingw32-objdump -p "$1")
 failed=0
@@ -18,4 +20,35 @@ for dll in $dlls; do
     grep -Eqi "$system" <<<"$dll" || fail "imports $dll"
 done
 echo "imports:" $dlls
+
+# Windows 7 SP1 is 6.1: the oldest system the header lets load the program.
+for field in OSystem:OS Subsystem:subsystem; do
+    major=$(awk -v f="Major${field%:*}Version" '$1 == f {print $2}' <<<"$headers")
+    minor=$(awk -v f="Minor${field%:*}Version" '$1 == f {print $2}' <<<"$headers")
+    [ "$major.$minor" = 6.1 ] || fail "the header's ${field#*:} version is $major.$minor, not 6.1 (Windows 7)"
+done
+# DLLs that Windows 7 SP1 does not have: shcore (8.1), the Universal CRT (10; on 7 only as an update).
+for dll in $dlls; do
+    grep -Eqi '^(shcore\.dll|ucrtbase\.dll|api-ms-win-crt-.*\.dll)$' <<<"$dll" && fail "imports $dll, not in Windows 7 SP1"
+done
+# Functions newer than Windows 7 (their minimum client in Microsoft's documentation): the
+# *ForDpi family, the DPI awareness contexts and the rest of the DPI API of Windows 10
+# (1607 to 1803), the DPI and scaling functions of shcore (8 and 8.1), and kernel32's
+# functions of Windows 8 and later that run-time libraries like to use. LoadIconWithScaleDown
+# (Vista), SetProcessDPIAware (Vista) and the like are fine.
+newer='ForDpi$|DpiAwarenessContext|DpiHostingBehavior|DpiChangeBehavior|ForPerMonitorDPI$'
+newer+='|^(GetDpiForWindow|GetDpiForSystem|GetSystemDpiForProcess|EnableNonClientDpiScaling|InheritWindowMonitor'
+newer+='|GetDpiForMonitor|SetProcessDpiAwareness|GetProcessDpiAwareness|GetScaleFactorForMonitor|GetScaleFactorForDevice'
+newer+='|GetDpiForShellUIComponent|RegisterScaleChangeEvent|UnregisterScaleChangeEvent|RegisterScaleChangeNotifications'
+newer+='|RevokeScaleChangeNotifications|GetSystemTimePreciseAsFileTime|WaitOnAddress|WakeByAddressSingle|WakeByAddressAll'
+newer+='|CreateFile2|CopyFile2|GetCurrentThreadStackLimits|SetThreadDescription|GetThreadDescription|GetOverlappedResultEx'
+newer+='|PrefetchVirtualMemory|SetProcessMitigationPolicy|GetProcessMitigationPolicy)$'
+# The import table's rows: "DLL FUNCTION", from the hint/name lines under each DLL Name.
+imports=$(awk '/DLL Name:/ {dll = $3; next} dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ {print dll, $NF}
+               /^$/ {dll = ""}' <<<"$headers")
+[ -n "$imports" ] || fail "no imported functions found"
+while read -r dll function; do
+    grep -Eq "$newer" <<<"$function" && fail "imports $function from $dll, newer than Windows 7"
+done <<<"$imports"
+echo "functions imported: $(wc -l <<<"$imports")"
 exit "$failed"

@@ -19,3 +19,14 @@ add_test(NAME GuiTest
             $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_LIST_DIR}/../cases ${BRYWEN_FORM_FACTS}
             $<TARGET_FILE:brywen-misbound>)
 set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)
+
+# The import test can fail: a program linked like brywen.exe that imports GetDpiForWindow
+# (Windows 10) directly is refused, by name.
+add_executable(NewerImport WIN32 ${CMAKE_CURRENT_LIST_DIR}/NewerImport.cpp)
+target_compile_definitions(NewerImport PRIVATE UNICODE _UNICODE)
+target_link_options(NewerImport PRIVATE -municode)
+brywen_windows_7(NewerImport)
+add_test(NAME ImportTestRefusesNewer
+    COMMAND bash -c [[out=$(bash "$0" "$1"); code=$?; printf '%s\n' "$out"; [ "$code" -ne 0 ] &&
+                      grep -qxF 'FAIL: imports GetDpiForWindow from USER32.dll, newer than Windows 7' <<<"$out"]]
+            ${CMAKE_CURRENT_LIST_DIR}/ImportTest.sh $<TARGET_FILE:NewerImport>)

@@ -7,12 +7,16 @@
 //   run EXE CLASS TITLE   starts EXE, waits for its top-level window, closes it with
 //                         WM_CLOSE and prints the exit code
 //   exec COMMAND_LINE     runs a command line as Windows would and prints its exit code
+//   wait CLASS TITLE      waits for a top-level window of any process to show
+//   close CLASS TITLE     closes that window with WM_CLOSE and waits for its process to end
+//   gone IMAGE            waits until no process runs the program file named IMAGE
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -143,8 +147,8 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param)
     wchar_t title[256] = {};
     GetClassNameW(window, className, 256);
     GetWindowTextW(window, title, 256);
-    if (process == search->process && IsWindowVisible(window) && wcscmp(className, search->className) == 0 &&
-        wcscmp(title, search->title) == 0) {
+    if ((search->process == 0 || process == search->process) && IsWindowVisible(window) &&
+        wcscmp(className, search->className) == 0 && wcscmp(title, search->title) == 0) {
         search->found = window;
         return FALSE;
     }
@@ -203,6 +207,64 @@ int run(const wchar_t* exe, const wchar_t* className, const wchar_t* title)
     return finish(process);
 }
 
+// The window, of any process, once it shows; null after the bounded wait.
+HWND waitForWindow(const wchar_t* className, const wchar_t* title)
+{
+    Search search = {0, className, title, nullptr};
+    for (DWORD waited = 0; !search.found && waited < patience; waited += 100) {
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            Sleep(100);
+    }
+    return search.found;
+}
+
+int wait(const wchar_t* className, const wchar_t* title)
+{
+    HWND window = waitForWindow(className, title);
+    print(L"Window", window ? L"found" : L"missing");
+    return window ? 0 : 1;
+}
+
+int close(const wchar_t* className, const wchar_t* title)
+{
+    HWND window = waitForWindow(className, title);
+    print(L"Window", window ? L"found" : L"missing");
+    if (!window)
+        return 1;
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process)
+        return 1;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return finish(process);
+}
+
+bool running(const wchar_t* image)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return true;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szExeFile, image) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+int gone(const wchar_t* image)
+{
+    DWORD waited = 0;
+    for (; running(image) && waited < patience; waited += 100)
+        Sleep(100);
+    print(L"Gone", waited < patience ? L"yes" : L"timeout");
+    return waited < patience ? 0 : 1;
+}
+
 int exec(const wchar_t* commandLine)
 {
     HANDLE process = start(commandLine);
@@ -226,8 +288,14 @@ int wmain(int argc, wchar_t** argv)
         result = run(argv[2], argv[3], argv[4]);
     else if (command == L"exec" && argc == 3)
         result = exec(argv[2]);
+    else if (command == L"wait" && argc == 4)
+        result = wait(argv[2], argv[3]);
+    else if (command == L"close" && argc == 4)
+        result = close(argv[2], argv[3]);
+    else if (command == L"gone" && argc == 3)
+        result = gone(argv[2]);
     else
-        std::fputs("usage: probe version|shortcut|values|run|exec ARGS\n", stderr);
+        std::fputs("usage: probe version|shortcut|values|run|exec|wait|close|gone ARGS\n", stderr);
     std::fflush(stdout);
     return result;
 }

@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"
+# The unsigned release: no certificate from the caller's environment.
+unset BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL
 build() { # sources, build folder, umask of the build
     (umask "$3" && cmake -S "$1" --preset windows -B "$2" -DBUILD_TESTING=OFF >"$2.log" 2>&1 &&
         cmake --build "$2" -j2 --target brywen windows-zip windows-installer >>"$2.log" 2>&1) ||
