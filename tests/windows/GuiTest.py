@@ -238,7 +238,8 @@ def check_frame(d):
     # No icon of its own, so none in the dialog frame's title bar; the class's for the taskbar.
     check("class icons 32 x 32 and 16 x 16, none of the window's own", d.numbers("icons") == [0, 0, 0, 0, 32, 32, 16, 16], d.ask("icons"))
     path = "Z:" + os.path.abspath(BRYWEN).replace("/", "\\")
-    check("MAINICON holds 16, 32 and 48", sorted(d.numbers(f"resicons {escape(path)}")) == [16, 32, 48])
+    sizes = [16, 20, 24, 32, 40, 48, 64, 256]
+    check(f"MAINICON holds {sizes}", sorted(d.numbers(f"resicons {escape(path)}")) == sizes, d.ask(f"resicons {escape(path)}"))
 
 
 def focus_on(d, control):

@@ -25,7 +25,8 @@ set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)
 add_executable(NewerImport WIN32 ${CMAKE_CURRENT_LIST_DIR}/NewerImport.cpp)
 target_compile_definitions(NewerImport PRIVATE UNICODE _UNICODE)
 target_link_options(NewerImport PRIVATE -municode)
-brywen_windows_7(NewerImport)
+target_link_options(NewerImport PRIVATE LINKER:--major-subsystem-version,6,--minor-subsystem-version,1
+                    LINKER:--major-os-version,6,--minor-os-version,1)
 add_test(NAME ImportTestRefusesNewer
     COMMAND bash -c [[out=$(bash "$0" "$1"); code=$?; printf '%s\n' "$out"; [ "$code" -ne 0 ] &&
                       grep -qxF 'FAIL: imports GetDpiForWindow from USER32.dll, newer than Windows 7' <<<"$out"]]
