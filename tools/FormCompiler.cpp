@@ -442,13 +442,16 @@ QString Field(QString Text)
         .replace(u'\r', QStringLiteral("\\r"));
 }
 
-// One row for the form (its class the form's own), then one for each control in the description's order (its
-// index counts from 0); tab is the place in the tab order, empty for a control that is none.
+// One row for the form (its class the form's own, its font), then one for each control in
+// the description's order (its index counts from 0); tab is the place in the tab order,
+// empty for a control that is none.
 QString Facts(const Form& F)
 {
-    QString Out = QStringLiteral("name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\n");
+    QString Out = QStringLiteral(
+        "name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\tfont\tfontHeight\n");
     const auto Row = [&](const QString& Name, const QString& Class, const QString& Index, const Rect& R,
-                         const QString& Text, const QString& AccessibleName, const QString& Tab) {
+                         const QString& Text, const QString& AccessibleName, const QString& Tab,
+                         const QString& FontName, const QString& FontHeight) {
         Out += QStringList{Field(Name),
                            Class,
                            Index,
@@ -458,16 +461,19 @@ QString Facts(const Form& F)
                            QString::number(R.Height),
                            Field(Text),
                            Field(AccessibleName),
-                           Tab}
+                           Tab,
+                           Field(FontName),
+                           FontHeight}
                    .join(u'\t') +
                u'\n';
     };
-    Row(F.Name, F.ClassName, QString(), *F.Geometry, F.Caption, QString(), QString());
+    Row(F.Name, F.ClassName, QString(), *F.Geometry, F.Caption, QString(), QString(), F.FontName,
+        QString::number(F.FontHeight));
     for (qsizetype I = 0; I < F.Controls.size(); ++I) {
         const Control& C = F.Controls[I];
         const qsizetype Tab = F.TabOrder.indexOf(C.Name);
         Row(C.Name, C.Class, QString::number(I), *C.Geometry, C.Text, C.AccessibleName,
-            Tab < 0 ? QString() : QString::number(Tab));
+            Tab < 0 ? QString() : QString::number(Tab), QString(), QString());
     }
     return Out;
 }

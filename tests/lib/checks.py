@@ -39,9 +39,9 @@ def load_facts(path):
     facts = {}
     for line in lines[1:]:
         row = dict(zip(columns, line.split("\t")))
-        for key in ("index", "left", "top", "width", "height", "tab"):
+        for key in ("index", "left", "top", "width", "height", "tab", "fontHeight"):
             row[key] = int(row[key]) if row[key] != "" else None
-        for key in ("name", "text", "accessibleName"):
+        for key in ("name", "text", "accessibleName", "font"):
             row[key] = unescape(row[key])
         facts[row["name"]] = row
     return facts

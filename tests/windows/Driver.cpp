@@ -23,6 +23,7 @@ namespace {
 constexpr DWORD Patience = 30000;
 
 HWND Form = nullptr;
+HANDLE Launched = nullptr; // the program the driver started itself
 DWORD AppProcess = 0;
 DWORD AppThread = 0;
 
@@ -279,6 +280,8 @@ std::string ResourceIcons(const std::wstring& File)
 // The WinEvents the program raises, as "id:object:child" (id: the control's, 0 for the form,
 // x for any other window). Out-of-context hooks are called through the hooking thread's
 // message queue, and the main thread waits on standard input: a thread of their own pumps it.
+constexpr DWORD EventObjectLiveRegionChanged = 0x8019; // of Windows 8 on
+
 struct TWatch
 {
     HWND Form = nullptr;
@@ -291,14 +294,20 @@ struct TWatch
     std::vector<std::string> Seen;
 } Watch;
 
-void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD)
+// Each event seen as "control:object:child:kind", the kind "name" or "live".
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD, DWORD)
 {
+    const char* Kind = Event == EVENT_OBJECT_NAMECHANGE        ? "name"
+                       : Event == EventObjectLiveRegionChanged ? "live"
+                                                               : nullptr;
+    if (!Kind)
+        return;
     const std::string Id = Window == Watch.Form ? "form"
                            : GetAncestor(Window, GA_PARENT) == Watch.Form
                                ? std::to_string(GetDlgCtrlID(Window) - FirstControlId)
                                : "x";
     AcquireSRWLockExclusive(&Watch.Lock);
-    Watch.Seen.push_back(Id + ':' + std::to_string(Object) + ':' + std::to_string(Child));
+    Watch.Seen.push_back(Id + ':' + std::to_string(Object) + ':' + std::to_string(Child) + ':' + Kind);
     ReleaseSRWLockExclusive(&Watch.Lock);
 }
 
@@ -307,8 +316,8 @@ DWORD WINAPI WatchThread(void*)
     MSG Message;
     // The queue exists before the main thread can post WM_QUIT to it.
     PeekMessageW(&Message, nullptr, 0, 0, PM_NOREMOVE);
-    HWINEVENTHOOK Hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent,
-                                         Watch.Process, 0, WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK Hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EventObjectLiveRegionChanged, nullptr,
+                                         OnEvent, Watch.Process, 0, WINEVENT_OUTOFCONTEXT);
     Watch.Hooked = Hook != nullptr;
     SetEvent(Watch.Ready);
     if (!Hook)
@@ -403,8 +412,37 @@ std::string Run(const std::string& Command, const std::string& Argument)
                    ? "ok"
                    : "error the other window is not in front";
     }
+    if (Command == "launch") {
+        // launch SHOW PATH: the program started as a shortcut would start it, with the show
+        // state SHOW (3: "Run: Maximized") in its start-up information.
+        const size_t Space = Argument.find(' ');
+        STARTUPINFOW Start{};
+        Start.cb = sizeof Start;
+        Start.dwFlags = STARTF_USESHOWWINDOW;
+        Start.wShowWindow = static_cast<WORD>(std::stoi(Argument.substr(0, Space)));
+        std::wstring Line = L'"' + Unescape(Argument.substr(Space + 1)) + L'"';
+        PROCESS_INFORMATION Process{};
+        if (!CreateProcessW(nullptr, Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
+                            &Process))
+            return "error CreateProcess failed";
+        CloseHandle(Process.hThread);
+        if (Launched)
+            CloseHandle(Launched);
+        Launched = Process.hProcess;
+        return "ok " + std::to_string(Process.dwProcessId);
+    }
+    if (Command == "exitcode") {
+        // Of the program launch started, once it has ended.
+        DWORD Code = STILL_ACTIVE;
+        if (!Launched || WaitForSingleObject(Launched, Patience) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(Launched, &Code))
+            return "error still running";
+        return "ok " + std::to_string(Code);
+    }
     if (!Form && !AppProcess)
         return "error no program: find first";
+    if (Command == "zoomed")
+        return IsZoomed(Form) ? "ok 1" : "ok 0";
     if (Command == "back")
         return SetForegroundWindow(Form) && WaitFor([] { return GetForegroundWindow() == Form; })
                    ? "ok"
@@ -451,6 +489,12 @@ std::string Run(const std::string& Command, const std::string& Argument)
         return AskInside(3);
     if (Command == "msaa")
         return AskInside(4);
+    if (Command == "dpi") // dpi N: the program told of a move to a monitor of N dpi
+        return AskInside(0x10000 + std::stoul(Argument));
+    if (Command == "font") // font INDEX: height and face of the control's font
+        return AskInside(0x20000 + std::stoul(Argument));
+    if (Command == "live") // live INDEX: a reference static's LiveSetting, then the control's
+        return AskInside(0x30000 + std::stoul(Argument));
     if (Command == "watch")
         return StartWatch();
     if (Command == "events")

@@ -190,16 +190,136 @@ std::string Accessibility(HWND Form)
     return Answer + References();
 }
 
+// The face and character height of the font a control draws with.
+std::string Font(HWND Control)
+{
+    LOGFONTW Font{};
+    const auto Handle = reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0));
+    if (!Handle || !GetObjectW(Handle, sizeof Font, &Font))
+        return "none";
+    return std::to_string(Font.lfHeight) + ' ' + Utf8(Font.lfFaceName, wcslen(Font.lfFaceName));
+}
+
+// UI Automation's LiveSetting of a window, read through IUIAutomation. mingw-w64 declares no
+// UI Automation client interfaces: the two methods needed are called through their places in
+// the interfaces' tables (ElementFromHandle the 7th of IUIAutomation, GetCurrentPropertyValue
+// the 11th of IUIAutomationElement, counting IUnknown's three).
+std::string LiveSetting(HWND Window)
+{
+    constexpr GUID AutomationClass = {
+        0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
+    constexpr GUID AutomationInterface = {
+        0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+    constexpr int LiveSettingPropertyId = 30135;
+    void* Automation = nullptr;
+    if (FAILED(CoCreateInstance(AutomationClass, nullptr, CLSCTX_INPROC_SERVER, AutomationInterface,
+                                &Automation)))
+        return "noautomation";
+    using TElementFromHandle = HRESULT(STDMETHODCALLTYPE*)(void*, HWND, void**);
+    using TPropertyValue = HRESULT(STDMETHODCALLTYPE*)(void*, int, VARIANT*);
+    using TRelease = ULONG(STDMETHODCALLTYPE*)(void*);
+    const auto Method = [](void* Object, int Index) { return (*static_cast<void***>(Object))[Index]; };
+    void* Element = nullptr;
+    std::string Answer = "noelement";
+    if (SUCCEEDED(
+            reinterpret_cast<TElementFromHandle>(Method(Automation, 6))(Automation, Window, &Element)) &&
+        Element) {
+        VARIANT Value;
+        VariantInit(&Value);
+        Answer = SUCCEEDED(reinterpret_cast<TPropertyValue>(Method(Element, 10))(
+                     Element, LiveSettingPropertyId, &Value)) &&
+                         V_VT(&Value) == VT_I4
+                     ? std::to_string(V_I4(&Value))
+                     : "novalue";
+        VariantClear(&Value);
+        reinterpret_cast<TRelease>(Method(Element, 2))(Element);
+    }
+    reinterpret_cast<TRelease>(Method(Automation, 2))(Automation);
+    return Answer;
+}
+
+// The label's LiveSetting, after what this Wine answers for a static of the hook's own set
+// to Polite (1): "code value" for each.
+std::string LiveRegion(HWND Label)
+{
+    constexpr GUID LiveSettingProperty = {
+        0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+    HWND Static =
+        CreateWindowExW(0, L"Static", L"", SS_LEFT, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    void* Services = nullptr;
+    HRESULT Result = CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                      AccPropServicesInterface, &Services);
+    auto* Props = static_cast<IAccPropServices*>(Services);
+    if (SUCCEEDED(Result)) {
+        VARIANT Polite;
+        VariantInit(&Polite);
+        V_VT(&Polite) = VT_I4;
+        V_I4(&Polite) = 1;
+        Result = Props->SetHwndProp(Static, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    LiveSettingProperty, Polite);
+    }
+    char Code[16];
+    std::snprintf(Code, sizeof Code, "%08lx", static_cast<unsigned long>(Result));
+    std::string Answer = std::string(Code) + ' ' + (SUCCEEDED(Result) ? LiveSetting(Static) : "unset");
+    if (Props) {
+        Props->ClearHwndProps(Static, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &LiveSettingProperty,
+                              1);
+        Props->Release();
+    }
+    DestroyWindow(Static);
+    return Answer + ' ' + LiveSetting(Label);
+}
+
+// The program's answers to a change of density to Dpi, as a move to another monitor brings:
+// first the size it asks for there, then the move itself, to a rectangle scaled the naive
+// way (the frame grown with the client area), as Windows suggests where the frame does not
+// scale. Answers whether it answered, the size it asked for, and the frame's own width and
+// height at Dpi.
+std::string ChangeDensity(HWND Form, UINT Dpi)
+{
+    SIZE Asked{0, 0};
+    const LRESULT Answered =
+        SendMessageW(Form, 0x02E4 /* WM_GETDPISCALEDSIZE */, Dpi, reinterpret_cast<LPARAM>(&Asked));
+    RECT Now{};
+    GetWindowRect(Form, &Now);
+    const HDC Screen = GetDC(nullptr);
+    const UINT Old = static_cast<UINT>(GetDeviceCaps(Screen, LOGPIXELSY)); // where the window was laid out
+    ReleaseDC(nullptr, Screen);
+    RECT Suggested{Now.left, Now.top,
+                   Now.left + MulDiv(Now.right - Now.left, static_cast<int>(Dpi), static_cast<int>(Old)),
+                   Now.top + MulDiv(Now.bottom - Now.top, static_cast<int>(Dpi), static_cast<int>(Old))};
+    // The frame the system gives the window's style at that density, to tell the client area
+    // inside the size asked for.
+    RECT Frame{0, 0, 0, 0};
+    using TAdjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    const auto Adjust = reinterpret_cast<TAdjust>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_STYLE));
+    const auto ExStyle = static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_EXSTYLE));
+    if (!Adjust || !Adjust(&Frame, Style, FALSE, ExStyle, Dpi))
+        AdjustWindowRectEx(&Frame, Style, FALSE, ExStyle);
+    SendMessageW(Form, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
+    return std::to_string(Answered) + ' ' + std::to_string(Asked.cx) + ' ' + std::to_string(Asked.cy) + ' ' +
+           std::to_string(Frame.right - Frame.left) + ' ' + std::to_string(Frame.bottom - Frame.top);
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK CallWndProc(int Code, WPARAM W, LPARAM L)
 {
     const auto* Call = reinterpret_cast<const CWPSTRUCT*>(L);
     if (Code == HC_ACTION && Call->message == RegisterWindowMessageW(L"brywen-driver-query")) {
-        const std::string Answer = Call->wParam == 1   ? SystemMenu(Call->hwnd)
-                                   : Call->wParam == 2 ? Icons(Call->hwnd)
-                                   : Call->wParam == 4 ? Accessibility(Call->hwnd)
-                                                       : BoxIcon();
+        // The query: 1 to 4; past 0x10000 a change of density to the dpi in the low word; past
+        // 0x20000 the font, past 0x30000 the live setting, of the control of the index there.
+        const WPARAM Query = Call->wParam;
+        const std::string Answer =
+            Query == 1         ? SystemMenu(Call->hwnd)
+            : Query == 2       ? Icons(Call->hwnd)
+            : Query == 4       ? Accessibility(Call->hwnd)
+            : Query >= 0x30000 ? LiveRegion(GetDlgItem(Call->hwnd, FirstControlId + (Query & 0xFFFF)))
+            : Query >= 0x20000 ? Font(GetDlgItem(Call->hwnd, FirstControlId + (Query & 0xFFFF)))
+            : Query >= 0x10000 ? ChangeDensity(Call->hwnd, static_cast<UINT>(Query & 0xFFFF))
+                               : BoxIcon();
         const std::wstring Name = L"Local\\brywen-driver-" + std::to_wstring(Call->lParam);
         if (HANDLE Mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, Name.c_str())) {
             if (auto* View = static_cast<char*>(MapViewOfFile(Mapping, FILE_MAP_WRITE, 0, 0, 0))) {

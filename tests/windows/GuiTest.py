@@ -23,6 +23,7 @@ LABEL, BUTTON, EDIT1, EDIT2, EDIT3 = (FORM[n]["index"] for n in ("Label1", "Spee
 # Left, top, width, height in the client area at 96 dpi.
 LAYOUT = {row["index"]: (row["left"], row["top"], row["width"], row["height"]) for row in FORM.values() if row["index"] is not None}
 TEXTS = {row["index"]: row["text"] for row in FORM.values() if row["index"] is not None}
+FORM_FONT_HEIGHT = FORM["Form1"]["fontHeight"]
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
 WS_CAPTION, WS_SYSMENU = 0xC00000, 0x80000
 SC_MOVE, SC_CLOSE = 0xF010, 0xF060
@@ -237,9 +238,53 @@ def check_frame(d):
     check("system menu: Move and Close only", sorted(set(items) - {SC_ABOUTWINE}) == [SC_MOVE, SC_CLOSE], " ".join(f"{i:04X}" for i in items))
     # No icon of its own, so none in the dialog frame's title bar; the class's for the taskbar.
     check("class icons 32 x 32 and 16 x 16, none of the window's own", d.numbers("icons") == [0, 0, 0, 0, 32, 32, 16, 16], d.ask("icons"))
-    path = "Z:" + os.path.abspath(BRYWEN).replace("/", "\\")
+    # The TrueType stand-in for the described bitmap font, at the described height.
+    want = f"{FORM_FONT_HEIGHT} MS Shell Dlg"
+    check("the fields' font", d.ask(f"font {EDIT1}") == want, d.ask(f"font {EDIT1}"))
+    path = windows_path(BRYWEN)
     sizes = [16, 20, 24, 32, 40, 48, 64, 256]
     check(f"MAINICON holds {sizes}", sorted(d.numbers(f"resicons {escape(path)}")) == sizes, d.ask(f"resicons {escape(path)}"))
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def test_density_change(d):
+    """Dragged to a monitor of twice the density: the size asked for there, then a client area of
+    exactly twice the described size after the move, whatever rectangle Windows suggests."""
+    answered, width, height, frame_width, frame_height = (int(v) for v in d.ask("dpi 192").split())
+    form = FORM["Form1"]
+    check("WM_GETDPISCALEDSIZE answered", answered == 1)
+    # Asked for: twice the described client area in the system's frame for 192 dpi (which
+    # Windows draws there; Wine and Windows 10 1607 keep the old frame, hence the measuring).
+    asked = [width - frame_width, height - frame_height]
+    check("192 dpi: asks for room for twice the client area", asked == [form["width"] * 2, form["height"] * 2], repr(asked))
+    client = d.numbers("client")[:2]
+    check(f"192 dpi: client {form['width'] * 2} x {form['height'] * 2} after the move", client == [form["width"] * 2, form["height"] * 2], repr(client))
+    _, _, x0, y0 = d.numbers("client")
+    for control, (cl, ct, cw, ch) in LAYOUT.items():
+        l, t, r, b = d.numbers(f"rect {control}")
+        check(f"192 dpi: control {control} doubled", (l - x0, t - y0, r - l, b - t) == (cl * 2, ct * 2, cw * 2, ch * 2), f"{(l - x0, t - y0, r - l, b - t)}")
+    check("192 dpi: the font doubled", d.ask(f"font {EDIT1}") == f"{FORM_FONT_HEIGHT * 2} MS Shell Dlg", d.ask(f"font {EDIT1}"))
+    d.ask("dpi 96")
+    check("back at 96 dpi: the described client area", d.numbers("client")[:2] == [form["width"], form["height"]], d.ask("client"))
+
+
+def test_maximized_start(d):
+    """Started from a shortcut set to "Maximized": the fixed dialog all the same, at its place."""
+    d.ask(f"launch 3 {escape(windows_path(BRYWEN))}")
+    try:
+        d.ask(f"find {escape(FORM['Form1']['class'])}")
+    except DriverError as error:
+        check("maximized start: the window comes up", False, str(error))
+        return
+    form = FORM["Form1"]
+    check("maximized start: not maximized", d.ask("zoomed") == "0")
+    check("maximized start: the described client area", d.numbers("client")[:2] == [form["width"], form["height"]], d.ask("client"))
+    check("maximized start: at its place", d.numbers("rect form")[:2] == [form["left"], form["top"]], d.ask("rect form"))
+    d.ask("close")
+    check("maximized start: exit code 0 after WM_CLOSE", d.ask("exitcode") == "0", d.ask("exitcode"))
 
 
 def focus_on(d, control):
@@ -413,8 +458,9 @@ def test_nothing_else_calculates(d):
     check("Calculate takes no focus", d.ask("focus") == str(EDIT1), d.ask("focus"))
 
 
-def label_changes(d):
-    return d.ask("events").split().count(f"{LABEL}:{OBJID_CLIENT}:{CHILDID_SELF}")
+def label_changes(d, kind="name"):
+    """How many name changes ("name") or live region changes ("live") the label raised."""
+    return d.ask("events").split().count(f"{LABEL}:{OBJID_CLIENT}:{CHILDID_SELF}:{kind}")
 
 
 def msaa(d):
@@ -438,6 +484,7 @@ def test_accessibility(d):
     calculate(d, "34", "2", "1")
     wait_until(lambda: d.text(LABEL) == "2 Cry, 30 S.Ore")
     check("a new result line raises a name change", wait_until(lambda: label_changes(d) >= 1), d.ask("events"))
+    check("a new result line raises one live region change", wait_until(lambda: label_changes(d, "live") == 1), d.ask("events"))
     d.ask("watch")
     calculate(d, "x", "2", "1")
     d.box()
@@ -446,6 +493,14 @@ def test_accessibility(d):
     calculate(d, "100", "2", "1")
     wait_until(lambda: d.text(LABEL) == "5 Cry, 75 S.Ore" and label_changes(d) >= 1)
     check("a refused click raises no name change", label_changes(d) == 1, d.ask("events"))
+    check("a refused click raises no live region change", label_changes(d, "live") == 1, d.ask("events"))
+    # The label is a polite live region, where this Wine can tell: a static of the driver's own
+    # set to Polite must read back so first.
+    code, reference, label = d.ask(f"live {LABEL}").split()
+    if reference == "1":
+        check("the result line is a polite live region", label == "1", label)
+    else:
+        skip("the result line is a polite live region", f"Wine does not keep UI Automation's LiveSetting (SetHwndProp: {code}, read {reference})")
 
     acc = msaa(d)
     names = {c: acc[c][1] for c in (LABEL, BUTTON)}
@@ -481,7 +536,7 @@ def run_at(d, dpi):
     if dpi == 96:
         sections += [lambda: check_frame(d), lambda: test_first_click(d, where), lambda: test_keyboard(d)]
         sections += [lambda: test_nothing_else_calculates(d), lambda: test_tables(d), lambda: test_long_texts(d)]
-        sections += [lambda: test_accessibility(d)]
+        sections += [lambda: test_accessibility(d), lambda: test_density_change(d)]
     else:
         sections += [lambda: test_first_click(d, where)]
     for section in sections:
@@ -537,6 +592,8 @@ def main():
     try:
         run_at(d, 96)
         run_at(d, 192)
+        set_dpi(96)
+        test_maximized_start(d)
         test_failed_start(d)
     finally:
         d.quit()

@@ -17,6 +17,40 @@ constexpr DWORD SizeableStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // PROPID_ACC_NAME, as oleacc.h declares it; defined here so no import library is needed.
 constexpr GUID AccNameProperty = {
     0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+// UI Automation's LiveSetting, and its value Polite: screen readers read a live region's
+// changes as they come, where a name change of a static without the focus goes unheard.
+constexpr GUID LiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG LiveSettingPolite = 1;
+// Of Windows 8 and 10: the Windows 7 headers leave them out, and older systems ignore them.
+constexpr DWORD EventObjectLiveRegionChanged = 0x8019;
+constexpr UINT WmGetDpiScaledSize = 0x02E4;
+
+// The window classes the forms registered, with the class icons they own.
+struct TFormClass
+{
+    std::wstring Name;
+    HICON Big;
+    HICON Small;
+};
+std::vector<TFormClass> FormClasses;
+
+// MAINICON at exactly the size asked: scaled down from the next larger picture it holds by
+// Common Controls 6 (looked up, as mingw-w64 has no import for it), else LoadImage's choice.
+// Never LR_SHARED, which hands back the first cached image whatever the size asked.
+HICON MainIcon(int Width, int Height)
+{
+    using TLoad = HRESULT WINAPI(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const HMODULE Controls = GetModuleHandleW(L"comctl32.dll");
+    static auto* const Load = Controls ? reinterpret_cast<TLoad*>(reinterpret_cast<void (*)()>(
+                                             GetProcAddress(Controls, "LoadIconWithScaleDown")))
+                                       : nullptr;
+    const HINSTANCE Instance = GetModuleHandleW(nullptr);
+    HICON Icon = nullptr;
+    if (Load && SUCCEEDED(Load(Instance, L"MAINICON", Width, Height, &Icon)) && Icon)
+        return Icon;
+    return static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, Width, Height, 0));
+}
 
 POINT PointOf(LPARAM L)
 {
@@ -105,6 +139,17 @@ TWin32Form::~TWin32Form()
         DestroyIcon(FSmallIcon);
 }
 
+void UnregisterFormClasses()
+{
+    for (const TFormClass& Class : FormClasses) {
+        UnregisterClassW(Class.Name.c_str(), GetModuleHandleW(nullptr));
+        for (const HICON Icon : {Class.Big, Class.Small})
+            if (Icon)
+                DestroyIcon(Icon);
+    }
+    FormClasses.clear();
+}
+
 String TWin32Form::text() const
 {
     return FHandle ? WindowText(FHandle) : FLastCaption;
@@ -163,16 +208,34 @@ void TWin32Form::Layout(UINT Dpi, const RECT* Suggested)
         FFont = Font;
     }
 
+    // The frame's top-left corner stays at Left, Top; on a change of monitor, where Windows
+    // suggests, in the rectangle it suggests.
+    const SIZE Frame = FrameSize(Dpi);
+    const RECT Place =
+        Suggested ? *Suggested : RECT{FForm.Left, FForm.Top, FForm.Left + Frame.cx, FForm.Top + Frame.cy};
+    SetWindowPos(FHandle, nullptr, Place.left, Place.top, Place.right - Place.left, Place.bottom - Place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame did not scale with the density (Windows 10 1607, Wine), the worked-out
+    // or suggested size is off by the difference: the client area is measured and made exact.
+    RECT Client{};
+    GetClientRect(FHandle, &Client);
+    const int Wide = Scaled(FForm.ClientWidth, Dpi) - Client.right;
+    const int High = Scaled(FForm.ClientHeight, Dpi) - Client.bottom;
+    if (Wide != 0 || High != 0) {
+        RECT Outer{};
+        GetWindowRect(FHandle, &Outer);
+        SetWindowPos(FHandle, nullptr, 0, 0, Outer.right - Outer.left + Wide, Outer.bottom - Outer.top + High,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetIcons(Dpi);
+}
+
+SIZE TWin32Form::FrameSize(UINT Dpi) const
+{
     RECT Frame{0, 0, Scaled(FForm.ClientWidth, Dpi), Scaled(FForm.ClientHeight, Dpi)};
     AdjustWindowRectForDpi(Frame, static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE)),
                            static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_EXSTYLE)), Dpi);
-    // The frame's top-left corner stays at Left, Top; on a change of monitor, where Windows
-    // suggests.
-    const int X = Suggested ? Suggested->left : FForm.Left;
-    const int Y = Suggested ? Suggested->top : FForm.Top;
-    SetWindowPos(FHandle, nullptr, X, Y, Frame.right - Frame.left, Frame.bottom - Frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SetIcons(Dpi);
+    return {Frame.right - Frame.left, Frame.bottom - Frame.top};
 }
 
 void TWin32Form::SetIcons(UINT Dpi)
@@ -181,10 +244,8 @@ void TWin32Form::SetIcons(UINT Dpi)
     // as the window has an icon of its own: the taskbar and Alt+Tab take the class's.
     if (FForm.BorderStyle == TBorderStyle::bsDialog)
         return;
-    const HINSTANCE Instance = GetModuleHandleW(nullptr);
     const auto Load = [&](int Width, int Height) {
-        return static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, SystemMetric(Width, Dpi),
-                                             SystemMetric(Height, Dpi), 0));
+        return MainIcon(SystemMetric(Width, Dpi), SystemMetric(Height, Dpi));
     };
     const HICON Big = Load(SM_CXICON, SM_CYICON);
     const HICON Small = Load(SM_CXSMICON, SM_CYSMICON);
@@ -270,6 +331,22 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM W, LPARAM L)
     case WM_DPICHANGED:
         Layout(HIWORD(W), reinterpret_cast<const RECT*>(L));
         return 0;
+    case WmGetDpiScaledSize:
+        // Before a move to a monitor of another density: the exact size there.
+        *reinterpret_cast<SIZE*>(L) = FrameSize(static_cast<UINT>(W));
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        if (FForm.BorderStyle == TBorderStyle::bsDialog) {
+            // A fixed dialog, even when told to show maximized (a shortcut's "Run: Maximized"):
+            // its maximized size and place are its own.
+            RECT Outer{};
+            GetWindowRect(Window, &Outer);
+            auto& Info = *reinterpret_cast<MINMAXINFO*>(L);
+            Info.ptMaxSize = {Outer.right - Outer.left, Outer.bottom - Outer.top};
+            Info.ptMaxPosition = {Outer.left, Outer.top};
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         FLastCaption = WindowText(Window);
         if (FQuitOnDestroy)
@@ -294,9 +371,11 @@ TWin32Control::TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t*
     if (!FHandle)
         throw Exception(u"Cannot create the window of %s", {Control.Name});
     SetWindowSubclass(FHandle, Proc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
-    if (IAccPropServices* Props = Form.AccProps(); Props && !Control.AccessibleName.empty())
-        Props->SetHwndPropStr(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, AccNameProperty,
-                              ToWide(Control.AccessibleName).c_str());
+    if (IAccPropServices* Props = Form.AccProps();
+        Props && !Control.AccessibleName.empty() &&
+        SUCCEEDED(Props->SetHwndPropStr(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                        AccNameProperty, ToWide(Control.AccessibleName).c_str())))
+        FProperties.push_back(AccNameProperty);
     Layout(Form.Dpi(), Form.Font());
     Form.Register(*this);
 }
@@ -317,8 +396,10 @@ void TWin32Control::Detach()
         FLastText = WindowText(FHandle);
     } catch (...) {
     }
-    if (IAccPropServices* Props = FForm.AccProps(); Props && !FControl.AccessibleName.empty())
-        Props->ClearHwndProps(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &AccNameProperty, 1);
+    if (IAccPropServices* Props = FForm.AccProps(); Props && !FProperties.empty())
+        Props->ClearHwndProps(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, FProperties.data(),
+                              static_cast<int>(FProperties.size()));
+    FProperties.clear();
     RemoveWindowSubclass(FHandle, Proc, SubclassId);
     FHandle = nullptr;
 }
@@ -404,8 +485,10 @@ void TWin32Label::setText(const String& Text)
     if (!Handle())
         return;
     InvalidateRect(Handle(), nullptr, TRUE);
-    // The label's text is its name: screen readers read the new result line.
+    // The label's text is its name, and the label a live region: screen readers read the new
+    // result line.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EventObjectLiveRegionChanged, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TWin32Label::Draw(const DRAWITEMSTRUCT& Item) const

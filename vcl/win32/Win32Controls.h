@@ -13,6 +13,9 @@
 struct IAccPropServices;
 class TWin32Control;
 
+// Takes down the window classes the forms registered, and frees their icons.
+void UnregisterFormClasses();
+
 class TWin32Form : public TWindowPeer
 {
 public:
@@ -45,6 +48,7 @@ private:
     static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept;
     LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
     void Layout(UINT Dpi, const RECT* Suggested);
+    SIZE FrameSize(UINT Dpi) const; // the window's size for the described client area at Dpi
     void SetIcons(UINT Dpi);
     void RestoreFocus();
 
@@ -85,6 +89,8 @@ protected:
     // The control's own messages; answers false to leave one to the window class.
     virtual bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result);
     TWin32Form& Form() const { return FForm; }
+    // An annotation set on the window, taken off again when the window goes.
+    void AddProperty(const GUID& Property) { FProperties.push_back(Property); }
 
 private:
     static LRESULT CALLBACK Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id,
@@ -95,6 +101,7 @@ private:
     TControl& FControl;
     HWND FHandle = nullptr;
     String FLastText; // what text() answers once the window is gone
+    std::vector<GUID> FProperties;
 };
 
 class TWin32Edit : public TWin32Control

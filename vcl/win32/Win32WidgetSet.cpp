@@ -87,6 +87,7 @@ TWin32WidgetSet::TWin32WidgetSet()
 
 TWin32WidgetSet::~TWin32WidgetSet()
 {
+    UnregisterFormClasses(); // the forms are gone by now
     if (FPostWindow)
         DestroyWindow(FPostWindow);
     if (FAccProps)
@@ -130,7 +131,11 @@ void TWin32WidgetSet::Run(TWindowPeer& MainWindow)
         return;
     FRunning = &Form;
     Form.SetQuitOnDestroy(true);
-    ShowWindow(Form.Handle(), SW_SHOW);
+    // The first ShowWindow takes its state from the shortcut that started the program; a
+    // fixed dialog shows at its own size and place all the same.
+    ShowWindow(Form.Handle(), SW_SHOWNORMAL);
+    if (IsZoomed(Form.Handle()))
+        ShowWindow(Form.Handle(), SW_SHOWNORMAL);
     UpdateWindow(Form.Handle());
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
