@@ -7,8 +7,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-failed=0
-expect() { "${@:2}" || { echo "FAIL: $1"; failed=1; }; }
+source "$(dirname "$0")/../lib/checks.sh"
+expect() { check "$@"; }
 entry=$prefix/share/applications/$id.desktop
 expect "executable" test -x "$prefix/bin/brywen"
 expect "desktop entry" test -f "$entry"
@@ -25,5 +25,4 @@ svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 expect "scalable icon" grep -q '<svg' "$svg"
 expect "manual page" sh -c "gzip -dc '$prefix/share/man/man1/brywen.1.gz' | grep -q '^\.TH BRYWEN 1'"
 expect "installs nothing else" test "$(find "$prefix" -type f | wc -l)" -eq 10
-[ "$failed" -eq 0 ] && echo "install tree complete"
-exit "$failed"
+checks_summary

@@ -6,11 +6,8 @@
 # that Windows 7 lacks; what it uses of later Windows it looks up at run time.
 set -euo pipefail
 headers=$(x86_64-w64-mingw32-objdump -p "$1")
-failed=0
-fail() {
-    echo "FAIL: $*"
-    failed=1
-}
+source "$(dirname "$0")/../lib/checks.sh"
+fail() { check "$*" false; }
 grep -q 'file format pei-x86-64' <<<"$headers" || fail "not an x86-64 program"
 grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a Windows GUI program"
 dlls=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
@@ -51,4 +48,5 @@ while read -r dll function; do
     grep -Eq "$newer" <<<"$function" && fail "imports $function from $dll, newer than Windows 7"
 done <<<"$imports"
 echo "functions imported: $(wc -l <<<"$imports")"
-exit "$failed"
+check "the import table was read" test -n "$dlls"
+checks_summary

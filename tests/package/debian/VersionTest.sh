@@ -11,10 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
-failed=0
-expect() { # what, expected, actual
-    [ "$2" = "$3" ] || { echo "FAIL: $1 is '$3', not '$2'"; failed=1; }
-}
+source "$root/tests/lib/checks.sh"
+equal() { [ "$1" = "$2" ] || { echo "  '$2', not '$1'"; return 1; }; }
+expect() { check "$1" equal "$2" "$3"; } # what, expected, actual
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "FAIL: no project version in $build"; exit 1; }
 
@@ -41,5 +40,5 @@ expect "the changelog's entries" "$(cut -d' ' -f1 <<<"$news" | sed 's/$/-1/')" \
 expect "the manual page's header" ".TH BRYWEN 1 $date \"brywen $version\" \"User Commands\"" \
     "$(gzip -dc "$work/usr/share/man/man1/brywen.1.gz" | grep '^\.TH')"
 
-[ "$failed" -eq 0 ] && echo "version $version ($date) in NEWS.md, AppStream, package, changelog and manual page"
-exit "$failed"
+echo "version $version ($date): NEWS.md, AppStream, package, changelog and manual page"
+checks_summary

@@ -22,16 +22,7 @@ exe=$build/app/brywen.exe
 source "$here/../../lib/session.sh"
 source "$here/../../lib/wine.sh"
 
-passed=0
-failed=0
-check() { # description, command...
-    if "${@:2}"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1"
-    fi
-}
+source "$here/../../lib/checks.sh"
 # One NAME=VALUE line of a probe's output.
 has() { # output, name, value
     grep -qxF -- "$2=$3" <<<"$1" || { echo "  want $2=$3 in:" && sed 's/^/    /' <<<"$1"; return 1; }
@@ -48,8 +39,7 @@ probed() {
     code=$?
     printf -v "$1" '%s' "$output"
     if [ "$code" -ne 0 ]; then
-        failed=$((failed + 1))
-        echo "FAIL: probe ${*:2} ended with $code"
+        check "probe ${*:2} ended with $code" false
         [ -z "$output" ] || sed 's/^/    /' <<<"$output"
     fi
 }
@@ -212,5 +202,4 @@ crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
 check "the zip's README.txt has CRLF line ends" crlf_only "$unzipped/README.txt"
 check "the zip's README.txt names version $version" grep -q "^brywen $version for Windows" "$unzipped/README.txt"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

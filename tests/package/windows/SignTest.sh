@@ -12,16 +12,7 @@ source "$root/tests/lib/wine.sh"
 source "$root/tests/lib/sources.sh"
 unset BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL
 
-passed=0
-failed=0
-check() { # description, command...
-    if "${@:2}"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $1"
-    fi
-}
+source "$root/tests/lib/checks.sh"
 keys=$session_work/keys
 mkdir -m 700 "$keys"
 cd "$keys" || exit 1
@@ -172,5 +163,4 @@ installed="$WINEPREFIX/drive_c/Program Files/brywen"
 check "signed: the installed Uninstall.exe" verified "$installed/Uninstall.exe"
 check "signed: the installed brywen.exe" verified "$installed/brywen.exe"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
