@@ -44,7 +44,7 @@ private slots:
         constexpr int Clicks = 10000;
         constexpr int WarmUp = 1000;
         [[maybe_unused]] qint64 WarmResident = 0;
-        QString Line = QStringLiteral("Result");
+        QString Line = ToQString(Form1->Label1->text()); // as it starts
         for (int I = 0; I < Clicks; ++I) {
             if (I == WarmUp)
                 WarmResident = residentBytes();
