@@ -21,7 +21,7 @@ start_xvfb
 # A first start, not counted, with a window of the launcher's own mapped and painted first: it
 # succeeds only if the launcher passes that window over and closes brywen's.
 "$build/bench/launch" --stray "$build/app/brywen" >/dev/null 2>&1 ||
-    { echo "the launcher did not pass over a window of another program"; exit 1; }
+    { echo "brywen: no start with a window of another program mapped first"; exit 1; }
 
 # brywen and the bare Qt baseline in turn, so that both see the same machine.
 for _ in $(seq "$runs"); do
