@@ -18,6 +18,11 @@ source "$root/tests/lib/session.sh"
 work=$session_work
 start_xvfb
 
+# A first start, not counted, with a window of the launcher's own mapped and painted first: it
+# succeeds only if the launcher passes that window over and closes brywen's.
+"$build/bench/launch" --stray "$build/app/brywen" >/dev/null 2>&1 ||
+    { echo "brywen: no start with a window of another program mapped first"; exit 1; }
+
 # brywen and the bare Qt baseline in turn, so that both see the same machine.
 for _ in $(seq "$runs"); do
     echo "brywen $("$build/bench/launch" "$build/app/brywen" 2>/dev/null)"
@@ -61,29 +66,32 @@ cmake --build "$windows/baseline" -j2 >/dev/null
 source "$root/tests/lib/wine.sh"
 # One server and one wineboot for every run, so that no run pays for setting up the prefix.
 start_wine persistent
-# One timed start. Now and then a start under Wine never shows its window to the launcher:
-# such a start is ended and tried again, and counted in the table.
-start() { # program
+# One timed start. A start that fails (the launcher ends it, and what it started, itself) is
+# tried again, and counted in the table.
+start() { # program [launcher option]
     local out
     for _ in 1 2 3; do
-        if out=$(timeout 60 "$build/bench/launch" "$wine" "$1" 2>/dev/null); then
+        if out=$("$build/bench/launch" "${@:2}" "$wine" "$1" 2>/dev/null); then
             echo "$out"
             return 0
         fi
-        pkill -f "$(basename "$1")" || true
         echo "$1" >>"$work/retries" # start runs in a subshell: counted in a file
     done
     return 1
 }
-# A first start of each, not counted: the prefix's first font and library look-ups.
-start "$windows/brywen/app/brywen.exe" >/dev/null
-start "$windows/baseline/baseline.exe" >/dev/null
+# A first start of each, not counted: the prefix's first font and library look-ups; with a
+# window of the launcher's own mapped first, as above.
+for program in "$windows/brywen/app/brywen.exe" "$windows/baseline/baseline.exe"; do
+    start "$program" --stray >/dev/null ||
+        { echo "$(basename "$program"): no start with a window of another program mapped first"; exit 1; }
+done
 for _ in $(seq "$runs"); do
     echo "brywen $(start "$windows/brywen/app/brywen.exe")"
     echo "baseline $(start "$windows/baseline/baseline.exe")"
 done >"$work/windows-runs"
 report "$work/windows-runs" "Windows, whole process under Wine (wine64 and the program)"
-[ ! -f "$work/retries" ] || echo "  ($(wc -l <"$work/retries") starts showed no window within 60 s and were tried again)"
+[ ! -f "$work/retries" ] ||
+    echo "  ($(wc -l <"$work/retries") starts showed no window of their own, or did not end, within 60 s and were tried again)"
 for program in "$windows/brywen/app/brywen.exe" "$windows/baseline/baseline.exe"; do
     x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$program"
     printf '  %-30s %10s\n' "stripped $(basename "$program") (KiB)" "$(($(stat -c %s "$work/stripped.exe") / 1024))"
