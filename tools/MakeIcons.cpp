@@ -3,6 +3,7 @@
 // that every size shows the same picture.
 // Usage: MakeIcons MAINICON.xpm OUTDIR NAME SIZE...
 //        MakeIcons --ico MAINICON.xpm OUT.ico SIZE...
+//        MakeIcons --png MAINICON.xpm OUT.png SIZE [BACKGROUND]
 #include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
@@ -154,6 +155,41 @@ int WriteIco(const QStringList& Args)
     return 0;
 }
 
+// A web app's icon: the picture at SIZE or, given a BACKGROUND, maskable: the picture at 9/16
+// of SIZE in the middle of a square of that colour, inside the circle a launcher may cut.
+int WritePng(const QStringList& Args)
+{
+    if (Args.size() < 5 || Args.size() > 6) {
+        std::fprintf(stderr, "usage: MakeIcons --png MAINICON.xpm OUT.png SIZE [BACKGROUND]\n");
+        return 2;
+    }
+    const QImage Icon = ReadIcon(Args[2]);
+    const int Size = Args[4].toInt();
+    const QColor Background(Args.value(5, QStringLiteral("transparent")));
+    if (Icon.isNull() || Size < 1 || Size > 4096 || !Background.isValid()) {
+        std::fprintf(stderr, "cannot draw a %s pixel icon on %s\n", qPrintable(Args[4]),
+                     qPrintable(Args.value(5)));
+        return 1;
+    }
+    if (Args.size() == 5)
+        return Scaled(Icon, Size).save(Args[3], "PNG") ? 0 : 1;
+    QImage Out(Size, Size, QImage::Format_ARGB32);
+    Out.fill(Background);
+    const int Inner = Size * 9 / 16;
+    const int Offset = (Size - Inner) / 2;
+    const QImage Picture = Scaled(Icon, Inner);
+    for (int Y = 0; Y < Inner; ++Y)
+        for (int X = 0; X < Inner; ++X) {
+            const QRgb P = Picture.pixel(X, Y);
+            const int A = qAlpha(P);
+            const auto Blend = [A](int Over, int Under) { return (Over * A + Under * (255 - A)) / 255; };
+            Out.setPixel(X + Offset, Y + Offset,
+                         qRgb(Blend(qRed(P), Background.red()), Blend(qGreen(P), Background.green()),
+                              Blend(qBlue(P), Background.blue())));
+        }
+    return Out.save(Args[3], "PNG") ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -162,6 +198,8 @@ int main(int argc, char* argv[])
     const QStringList Args = QCoreApplication::arguments();
     if (Args.size() > 1 && Args[1] == QStringLiteral("--ico"))
         return WriteIco(Args);
+    if (Args.size() > 1 && Args[1] == QStringLiteral("--png"))
+        return WritePng(Args);
     if (Args.size() < 5) {
         std::fprintf(stderr, "usage: MakeIcons MAINICON.xpm OUTDIR NAME SIZE...\n");
         return 2;
