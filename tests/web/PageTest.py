@@ -83,8 +83,12 @@ class Site:
                 self.send_header("Cache-Control", "no-cache")
                 super().end_headers()
 
+            def send_response(self, code, message=None):
+                site.requests.append((self.path, code))
+                super().send_response(code, message)
+
             def log_message(self, *args):
-                site.requests.append(self.path)
+                pass
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
         self.port = self.server.server_address[1]

@@ -108,6 +108,7 @@ mergeInto(LibraryManager.library, {
         Dom.boxQueue.push([caption, text]);
         return;
       }
+      Dom.canvas = null; // the next box measures afresh
       box.caption.textContent = caption;
       box.text.textContent = text;
       box.returnTo = document.activeElement;
@@ -317,10 +318,12 @@ mergeInto(LibraryManager.library, {
 
   brywen_box_text_width__deps: ['$Dom'],
   brywen_box_text_width: function(text, length) {
-    if (!Dom.canvas) Dom.canvas = document.createElement('canvas').getContext('2d');
-    var style = getComputedStyle(Dom.errorBox().text);
-    var font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
-    if (Dom.canvas.font !== font) Dom.canvas.font = font;
+    // The box's font, read once for the text of one box.
+    if (!Dom.canvas) {
+      var style = getComputedStyle(Dom.errorBox().text);
+      Dom.canvas = document.createElement('canvas').getContext('2d');
+      Dom.canvas.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+    }
     return Math.ceil(Dom.canvas.measureText(Dom.text(text, length)).width);
   },
 
