@@ -209,6 +209,18 @@ class Page:
         value = self.value(id)
         assert value == text, f"{id} holds {value!r}, not {text!r}"
 
+    # Waits for the result line to read Line: the page may hand the click on in a task of its own.
+    def line(self, line, why=None):
+        end = time.monotonic() + 5
+        while self.text("Label1") != line:
+            assert time.monotonic() < end, why or f"Label1 shows {self.text('Label1')!r}, not {line!r}"
+            time.sleep(0.01)
+
+    # Label1 after a frame has passed: what should not change has had its chance to.
+    def kept(self):
+        self.frame()
+        return self.text("Label1")
+
     def value(self, id):
         return self.js("return document.getElementById(arguments[0]).value", id)
 
@@ -315,8 +327,7 @@ class Test:
                 p.fill("Edit2", cry)
                 p.fill("Edit3", ore)
                 p.click("SpeedButton1")
-                shown = p.text("Label1")
-                assert shown == line, f"Label1 shows {shown!r}"
+                p.line(line)
                 time.sleep(0.05)
                 assert not p.box_open(), "an error box came up"
             self.check(f"calculates: {name}", calculates)
@@ -326,14 +337,14 @@ class Test:
                 for id, text in (("Edit1", "100"), ("Edit2", "2"), ("Edit3", "1")):
                     p.fill(id, text)
                 p.click("SpeedButton1")
-                assert p.text("Label1") == "5 Cry, 75 S.Ore"
+                p.line("5 Cry, 75 S.Ore")
                 p.fill("Edit1", amount)
                 p.fill("Edit2", cry)
                 p.fill("Edit3", ore)
                 p.click("SpeedButton1")
                 box = p.wait_box()
                 assert box["text"].replace("\n", "") == message + ".", f"the box says {box['text']!r}"
-                assert p.text("Label1") == "5 Cry, 75 S.Ore", f"Label1 changed to {p.text('Label1')!r}"
+                assert p.kept() == "5 Cry, 75 S.Ore", f"Label1 changed to {p.text('Label1')!r}"
                 p.close_box()
             self.check(f"refuses: {name}", refuses)
 
@@ -363,7 +374,7 @@ class Test:
         def button_takes_no_focus():
             p.click("Edit2")
             p.click("SpeedButton1")
-            assert p.text("Label1") == "0 Cry, 0 S.Ore"
+            p.line("0 Cry, 0 S.Ore")
             assert p.focused() == "Edit2", f"the focus went to {p.focused()}"
             p.js("document.getElementById('SpeedButton1').focus()")
             assert p.focused() == "Edit2", "the button took the focus when asked"
@@ -383,19 +394,19 @@ class Test:
             p.frame()
             assert p.js(face) == raised, "still pressed once the pointer left"
             p.mouse("mouseReleased", *outside, "left", 0)
-            assert p.text("Label1") == "Result", "fired on a release outside"
+            assert p.kept() == "Result", "fired on a release outside"
             p.mouse("mouseMoved", *outside)
             p.mouse("mousePressed", *outside, "left", 1)
             p.mouse("mouseMoved", x, y, "left", 1)
             p.mouse("mouseReleased", x, y, "left", 0)
-            assert p.text("Label1") == "Result", "fired on a press that began outside"
+            assert p.kept() == "Result", "fired on a press that began outside"
             p.mouse("mousePressed", x, y, "left", 1)
             p.mouse("mouseMoved", *outside, "left", 1)
             p.mouse("mouseMoved", x, y, "left", 1)
             p.frame()
             assert p.js(face) == held, "not pressed again on coming back"
             p.mouse("mouseReleased", x, y, "left", 0)
-            assert p.text("Label1") == "0 Cry, 0 S.Ore", "no fire on a release over it"
+            p.line("0 Cry, 0 S.Ore", "no fire on a release over it")
             assert p.js(face) == raised, "still pressed after the release"
 
         def other_buttons_do_nothing():
@@ -403,7 +414,7 @@ class Test:
             for button in ("right", "middle"):
                 p.click("SpeedButton1", button)
             time.sleep(0.05)
-            assert p.text("Label1") == "Result", f"Label1 shows {p.text('Label1')!r}"
+            assert p.kept() == "Result", f"Label1 shows {p.text('Label1')!r}"
             assert not p.box_open() and p.focused() == "Edit3"
 
         def touch_works_it():
@@ -411,8 +422,7 @@ class Test:
             try:
                 p.click("Edit2")
                 p.tap("SpeedButton1")
-                p.wait("the line after a tap", "return document.getElementById('Label1').textContent !== 'Result'")
-                assert p.text("Label1") == "0 Cry, 0 S.Ore"
+                p.line("0 Cry, 0 S.Ore", "no line after a tap")
                 assert p.focused() == "Edit2", f"the tap moved the focus to {p.focused()}"
             finally:
                 p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -425,7 +435,7 @@ class Test:
                 p.key(" ", "Space", 32, text=" ")
                 assert p.value(c["name"]) == before + " ", f"{c['name']} holds {p.value(c['name'])!r}"
             time.sleep(0.05)
-            assert p.text("Label1") == "Result" and not p.box_open()
+            assert p.kept() == "Result" and not p.box_open()
 
         self.check("Tab walks the fields in order, each entered with its text selected", tab_order)
         self.check("a click puts the caret where it was clicked", caret_where_clicked)
@@ -439,7 +449,7 @@ class Test:
             for id, text in (("Edit1", "2147483647"), ("Edit2", "1"), ("Edit3", "0")):
                 p.fill(id, text)
             p.click("SpeedButton1")
-            assert p.text("Label1") == "2147483647 Cry, 32212254705 S.Ore"
+            p.line("2147483647 Cry, 32212254705 S.Ore")
             label = p.rect("Label1")
             line = p.js("const r = document.querySelector('#Label1 > span').getBoundingClientRect();"
                         "return {x: r.x, w: r.width, h: r.height};")
@@ -469,13 +479,13 @@ class Test:
                 assert box["ok"] == ["OK"] and box["focused"], f"buttons {box['ok']}, OK focused: {box['focused']}"
                 assert box["icon"] and min(box["icon"]) >= 16, f"stop icon {box['icon']}"
                 assert p.js("return document.querySelector('dialog').matches(':modal')"), "not modal"
-                assert p.text("Label1") == "Result"
+                assert p.kept() == "Result"
                 close()
                 p.wait("the box to close", "return !document.querySelector('dialog').open")
                 assert p.focused() == "Edit3", f"the focus went back to {p.focused()}"
                 p.fill("Edit1", "0")
                 p.click("SpeedButton1")
-                assert p.text("Label1") == "0 Cry, 0 S.Ore", "the form is not usable after the box"
+                p.line("0 Cry, 0 S.Ore", "the form is not usable after the box")
             return body
 
         self.check("the error box: caption, icon, words, OK; OK closes it", error_box(p.close_box))
@@ -501,7 +511,7 @@ class Test:
             left, top, right, bottom = box["rect"]
             width, height = box["viewport"]
             assert left >= 0 and top >= 0 and right <= width and bottom <= height, f"box at {box['rect']}"
-            assert p.text("Label1") == "Result"
+            assert p.kept() == "Result"
             p.close_box()
 
         self.check("a pasted million characters open the box at once, shortened, within the viewport", million_paste)
@@ -560,8 +570,14 @@ class Test:
                 assert scroll <= viewport, f"scrolls sideways: {scroll} > {viewport}"
                 p.tap("Edit3")
                 assert p.focused() == "Edit3", f"a tap on Edit3 focused {p.focused()}"
+                keyboard = p.js("const e = document.getElementById('Edit3'); return [e.inputMode, e.type]")
+                assert keyboard == ["", "text"], f"asks for another keyboard: {keyboard}"
+                for text in ("$22", "-34", " 7"):
+                    p.select_all()
+                    p.cdp("Input.insertText", {"text": text})
+                    assert p.value("Edit3") == text, f"Edit3 took {p.value('Edit3')!r} of {text!r}"
                 p.tap("SpeedButton1")
-                p.wait("the line after a tap", "return document.getElementById('Label1').textContent !== 'Result'")
+                p.line("0 Cry, 0 S.Ore", "no line after a tap")
             finally:
                 p.cdp("Emulation.clearDeviceMetricsOverride")
                 p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -612,7 +628,7 @@ class Test:
                 p.fill("Edit2", "2")
                 p.fill("Edit3", "1")
                 p.click("SpeedButton1")
-                assert p.text("Label1") == "5 Cry, 75 S.Ore"
+                p.line("5 Cry, 75 S.Ore")
             finally:
                 self.site.start()
 
