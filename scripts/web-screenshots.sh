@@ -4,10 +4,7 @@
 # the error box, and a 360 x 740 phone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/packages.sh"
-bash "$root/scripts/setup.sh" "${build_packages[@]}" "${web_packages[@]}"
+bash "$root/scripts/web.sh" --build
 cd "$root"
-cmake --preset web >/dev/null
-cmake --build --preset web --target page
 /usr/bin/python3 tests/web/PageTest.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \
     --ui form/Unit1.ui --cases tests/cases --screenshots docs
