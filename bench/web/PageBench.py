@@ -3,19 +3,17 @@
 # The page in headless Chromium, served from 127.0.0.1: navigation to the form taking input,
 # against a bare page of the same five elements without wasm (made from the facts table),
 # the two taken in turn; the bytes of a first visit, compressed; click to new result line; a
-# million characters in a field to the error box. No load goes through the service worker.
+# million characters pasted into a field to the error box. No timed load goes through the
+# service worker.
 # Usage: PageBench.py --web build/web --facts Unit1.ui.tsv --ui form/Unit1.ui [--runs N]
 import argparse
 import gzip
 import html
 import os
 import shutil
-import socket
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from PageTest import Page, Site, font_height, read_facts  # noqa: E402
@@ -65,13 +63,8 @@ def main():
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -font_height(args.ui)))
-    # A server of its own, apart from this process and its driver.
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder,
-                               str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     page = Page(args)
+    site = None
     try:
         # A first visit, until the service worker has kept every file: what the server sent
         # whole, compressed as a host would (gzip -9), and what it answered "not modified".
@@ -96,14 +89,11 @@ def main():
                 const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
                 poll();""")
 
-        url = f"http://127.0.0.1:{port}/"
-        for _ in range(500):
-            with socket.socket() as attempt:
-                if attempt.connect_ex(("127.0.0.1", port)) == 0:
-                    break
-            time.sleep(0.01)
-        # A first visit (nothing cached) and a visit with the files in the HTTP cache; the
-        # first start of each not counted: the browser's own warming up.
+        # A first visit (nothing cached) and one with the files fresh in the HTTP cache (as a
+        # host's max-age keeps them): the page's own cost, with no server in the way. The
+        # first start of each is not counted: the browser's own warming up.
+        site = Site(folder, "max-age=3600")
+        url = site.url
         starts = {}
         for mode, cold in (("first visit", True), ("HTTP cache", False)):
             page.cdp("Network.setCacheDisabled", {"cacheDisabled": cold})
@@ -167,8 +157,8 @@ def main():
             boxes.append(page.js("return [bench.open, bench.frame, bench.code]"))
     finally:
         page.quit()
-        server.terminate()
-        server.wait()
+        if site:
+            site.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
     def compressed(names):

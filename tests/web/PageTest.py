@@ -68,8 +68,8 @@ class Site:
     """A static server for one folder on 127.0.0.1, in a thread; stopped and started again
     on the same port to take the network away."""
 
-    def __init__(self, folder):
-        self.folder, self.port, self.requests = folder, 0, []
+    def __init__(self, folder, cache="no-cache"):
+        self.folder, self.cache, self.port, self.requests = folder, cache, 0, []
         self.start()
 
     def start(self):
@@ -80,7 +80,7 @@ class Site:
                 super().__init__(*args, directory=site.folder, **kwargs)
 
             def end_headers(self):
-                self.send_header("Cache-Control", "no-cache")
+                self.send_header("Cache-Control", site.cache)
                 super().end_headers()
 
             def send_response(self, code, message=None):
