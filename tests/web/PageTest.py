@@ -621,6 +621,10 @@ class Test:
             p.driver.set_script_timeout(20)
             p.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
             p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            manifest = p.cdp("Page.getAppManifest")
+            assert not manifest.get("errors"), f"manifest: {manifest['errors']}"
+            errors = p.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+            assert not errors, f"not installable: {errors}"
             self.site.stop()
             try:
                 p.open(self.site.url)
@@ -632,7 +636,7 @@ class Test:
             finally:
                 self.site.start()
 
-        self.check("after one visit the page works with the network off", offline)
+        self.check("the page is installable, and after one visit works with the network off", offline)
 
         def new_version():
             folder = tempfile.mkdtemp(prefix="brywen-deploy-")
