@@ -37,7 +37,9 @@ mergeInto(LibraryManager.library, {
       return Dom.add({element: element, get: get, set: set, top: 0, left: 0});
     },
 
-    // Fills a small screen's width (or height), and never more than the screen on a large one.
+    // On a phone (a narrow or a touch screen) the form is scaled up evenly to fill the width,
+    // or the height, up to four times its size; elsewhere it keeps its size unless it would
+    // not fit.
     fit: function() {
       var margin = 12, width = document.documentElement.clientWidth, height = window.innerHeight;
       var small = width < 480 || matchMedia('(pointer: coarse)').matches;
