@@ -96,3 +96,4 @@ for program in "$windows/brywen/app/brywen.exe" "$windows/baseline/baseline.exe"
     x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$program"
     printf '  %-30s %10s\n' "stripped $(basename "$program") (KiB)" "$(($(stat -c %s "$work/stripped.exe") / 1024))"
 done
+bash "$root/bench/web/run.sh" # the page in headless Chromium

@@ -12,3 +12,6 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
     wine64 fonts-wine python3
     lintian man-db git unzip
     osslsigncode openssl)
+# The page: Debian's emscripten (and binaryen's optimiser) builds it; headless Chromium,
+# driven through selenium, tests it.
+web_packages=(emscripten binaryen chromium chromium-driver python3-selenium)

@@ -30,6 +30,13 @@ bash tests/package/windows/InstallerTest.sh build/windows
 bash tests/package/windows/SignTest.sh
 bash tests/package/windows/ReproducibleTest.sh
 
+# The page: built with emscripten into build/web, the core's tables under node, and the page
+# in headless Chromium from 127.0.0.1.
+bash "$root/scripts/setup.sh" "${web_packages[@]}"
+cmake --preset web
+cmake --build --preset web
+ctest --preset web
+
 # The fuzzers, about a minute each, against a reference written another way.
 cmake --preset fuzz
 cmake --build --preset fuzz

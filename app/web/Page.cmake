@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# Writes the page's static files into OUT beside brywen.js, brywen.wasm and the icons: the
+# document and the manifest, titled with the form's caption from the facts table FACTS; the
+# stylesheet; and last the service worker, whose cache is named after a hash of all of them.
+# cmake -DFACTS=... -DSOURCE=app/web -DOUT=... -DNAME=... -DDESCRIPTION=... -DVERSION=... -P Page.cmake
+
+file(READ ${FACTS} facts)
+set(cell "[^\t\n]*")
+if(NOT facts MATCHES "\n${cell}\tTForm\t${cell}\t${cell}\t${cell}\t${cell}\t${cell}\t(${cell})\t")
+    message(FATAL_ERROR "${FACTS}: no row for the form")
+endif()
+# The table's escapes undone: \t, \n, \r and \\.
+set(caption "${CMAKE_MATCH_1}")
+string(ASCII 1 mark)
+string(REPLACE "\\\\" "${mark}" caption "${caption}")
+string(REPLACE "\\t" "\t" caption "${caption}")
+string(REPLACE "\\n" "\n" caption "${caption}")
+string(REPLACE "\\r" "\r" caption "${caption}")
+string(REPLACE "${mark}" "\\" caption "${caption}")
+
+function(escape_html text out)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    string(REPLACE "\"" "&quot;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(escape_json text out)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\t" "\\t" text "${text}")
+    string(REPLACE "\n" "\\n" text "${text}")
+    string(REPLACE "\r" "\\r" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Only the page's own files and its wasm; styles come from the sheet (the CSSOM aside, which
+# a policy does not govern), and nothing is framed, submitted or based elsewhere.
+set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
+escape_html("${caption}" title)
+configure_file(${SOURCE}/index.html.in ${OUT}/index.html @ONLY)
+
+escape_json("${caption}" name)
+escape_json("${NAME}" short_name)
+escape_json("${DESCRIPTION}" description)
+set(background "#f0f0f0") # the button face the form shows
+configure_file(${SOURCE}/manifest.webmanifest.in ${OUT}/manifest.webmanifest @ONLY)
+configure_file(${SOURCE}/brywen.css ${OUT}/brywen.css COPYONLY)
+
+set(kept index.html brywen.css brywen.js brywen.wasm manifest.webmanifest
+    icon-192.png icon-512.png icon-maskable-512.png)
+set(files "'./'")
+set(sums "")
+foreach(file ${kept})
+    if(NOT EXISTS ${OUT}/${file})
+        message(FATAL_ERROR "${OUT}/${file} is missing")
+    endif()
+    file(SHA256 ${OUT}/${file} sum)
+    string(APPEND sums "${file} ${sum}\n")
+    string(APPEND files ", '${file}'")
+endforeach()
+string(SHA256 hash "${sums}")
+string(SUBSTRING ${hash} 0 16 hash)
+set(version "${VERSION}-${hash}")
+configure_file(${SOURCE}/sw.js.in ${OUT}/sw.js @ONLY)

@@ -1,0 +1,13 @@
+// The end of brywen.js. The script loads async, to fetch and compile the wasm while the
+// document is still being read; main waits for the document, which it builds on.
+if (document.readyState === 'loading') {
+  addRunDependency('document');
+  document.addEventListener('DOMContentLoaded', function() { removeRunDependency('document'); });
+}
+// The page's files kept for offline use, once the page itself has loaded. Where service
+// workers are not to be had (a file: URL, say), the page works on without.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', function() {
+    navigator.serviceWorker.register('sw.js').catch(function() {});
+  });
+}

@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# The page in headless Chromium, served from 127.0.0.1: navigation to the form taking input,
+# against a bare page of the same five elements without wasm (made from the facts table),
+# the two taken in turn; the bytes of a first visit, compressed; click to new result line; a
+# million characters pasted into a field to the error box. No timed load goes through the
+# service worker.
+# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv --ui form/Unit1.ui [--runs N]
+import argparse
+import gzip
+import html
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+from PageTest import Page, Site, font_height, read_facts  # noqa: E402
+
+# When the form takes input: the first frame drawn once the first field has the focus, in ms
+# from the navigation's start (a frame waits for the stylesheet).
+READY = """addEventListener('focusin', () => requestAnimationFrame(() => { window.benchReady = performance.now(); }),
+                            {capture: true, once: true});"""
+
+
+def baseline(form, controls, font):
+    rows = []
+    for c in controls:
+        place = (f"position:absolute;left:{c['left']}px;top:{c['top']}px;"
+                 f"width:{c['width']}px;height:{c['height']}px")
+        text = html.escape(c["text"])
+        if c["class"] == "TEdit":
+            focus = " autofocus" if c["tab"] == "0" else ""
+            rows.append(f'<input class="brywen-edit" id="{c["name"]}" style="{place}" value="{text}"'
+                        f' aria-label="{html.escape(c["accessibleName"])}"{focus}>')
+        elif c["class"] == "TLabel":
+            rows.append(f'<div class="brywen-label" id="{c["name"]}" style="{place};justify-content:center">'
+                        f'<span>{text}</span></div>')
+        else:
+            rows.append(f'<div class="brywen-button" role="button" id="{c["name"]}" style="{place}">{text}</div>')
+    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            f"<title>{html.escape(form['text'])}</title><link rel=\"stylesheet\" href=\"brywen.css\"></head>"
+            f"<body><main class=\"brywen-form\" style=\"width:{form['width']}px;height:{form['height']}px;"
+            f"font:{font}px 'MS Sans Serif','Liberation Sans',Arial,sans-serif;background:ButtonFace\">"
+            + "".join(rows) + "</main></body></html>\n")
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web", required=True)
+    parser.add_argument("--facts", required=True)
+    parser.add_argument("--ui", required=True)
+    parser.add_argument("--runs", type=int, default=21)
+    args = parser.parse_args()
+    form, controls = read_facts(args.facts)
+
+    folder = tempfile.mkdtemp(prefix="brywen-bench-")
+    shutil.copytree(args.web, folder, dirs_exist_ok=True)
+    with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
+        f.write(baseline(form, controls, -font_height(args.ui)))
+    page = Page(args)
+    site = None
+    try:
+        # A first visit, until the service worker has kept every file: what the server sent
+        # whole, compressed as a host would (gzip -9), and what it answered "not modified".
+        visit = Site(folder)
+        page.open(visit.url)
+        page.driver.set_script_timeout(30)
+        page.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        page.wait("the worker", "return !!navigator.serviceWorker.controller")
+        visit.stop()
+        sent = [path for path, code in visit.requests if code == 200]
+        unchanged = sum(1 for _, code in visit.requests if code == 304)
+
+        page.cdp("Network.enable")
+        page.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY})
+
+        # Asked once the page has loaded, and answered from within it: polling from here would
+        # take the page's main thread while it starts.
+        def ready(url):
+            page.driver.get(url)
+            return page.driver.execute_async_script("""const done = arguments[0];
+                const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
+                poll();""")
+
+        # A first visit (nothing cached) and one with the files fresh in the HTTP cache (as a
+        # host's max-age keeps them): the page's own cost, with no server in the way. The
+        # first start of each is not counted: the browser's own warming up.
+        site = Site(folder, "max-age=3600")
+        url = site.url
+        starts = {}
+        for mode, cold in (("first visit", True), ("HTTP cache", False)):
+            page.cdp("Network.setCacheDisabled", {"cacheDisabled": cold})
+            ready(url)
+            ready(url + "baseline.html")
+            starts[mode] = {"brywen": [], "baseline": []}
+            for _ in range(args.runs):
+                starts[mode]["brywen"].append(ready(url))
+                starts[mode]["baseline"].append(ready(url + "baseline.html"))
+
+        # Click to line: from the release's time stamp to the line changed, and to the frame
+        # after it.
+        page.open(url)
+        page.fill("Edit2", "2")
+        page.fill("Edit3", "1")
+        page.js("""window.benchTimes = [];
+            const label = document.getElementById('Label1');
+            addEventListener('pointerup', (e) => { window.benchUp = e.timeStamp; }, true);
+            new MutationObserver(() => {
+                const changed = performance.now();
+                requestAnimationFrame(() => benchTimes.push([changed - benchUp, performance.now() - benchUp]));
+            }).observe(label, {subtree: true, childList: true, characterData: true});""")
+        for i in range(60):
+            page.js("document.getElementById('Edit1').value = arguments[0]", str(1000 + i))
+            page.click("SpeedButton1")
+            page.wait("the line", "return benchTimes.length === arguments[0]", i + 1)
+        clicks = page.js("return benchTimes")[10:]
+
+        # A million characters pasted into Edit2: the click's release to the box open, to its
+        # frame, and the part of that spent in the program's own code (the click's handler and
+        # the posted box, wrapped here).
+        huge = "<" + "5" * 999998 + ">"
+        page.cdp("Browser.grantPermissions", {"origin": url.rstrip("/"),
+                                              "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        boxes = []
+        for _ in range(7):
+            page.open(url)
+            page.click("Edit2")
+            page.driver.execute_async_script("navigator.clipboard.writeText(arguments[0]).then(arguments[1])", huge)
+            page.select_all()
+            page.key("v", "KeyV", 86, 2, commands=["paste"])
+            page.frame()
+            page.js("""window.bench = {code: 0};
+                for (const name of ['_brywen_click', '_brywen_run_posted']) {
+                    const called = window[name];
+                    window[name] = function(...args) {
+                        const start = performance.now();
+                        called(...args);
+                        bench.code += performance.now() - start;
+                    };
+                }
+                addEventListener('pointerup', (e) => { bench.up = e.timeStamp; }, true);
+                new MutationObserver(() => {
+                    const d = document.querySelector('dialog');
+                    if (!d || !d.open || bench.open) return;
+                    bench.open = performance.now() - bench.up;
+                    requestAnimationFrame(() => { bench.frame = performance.now() - bench.up; });
+                }).observe(document.body, {subtree: true, childList: true, attributes: true});""")
+            page.click("SpeedButton1")
+            page.wait("the box", "return window.bench.frame")
+            boxes.append(page.js("return [bench.open, bench.frame, bench.code]"))
+    finally:
+        page.quit()
+        if site:
+            site.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def compressed(names):
+        total = 0
+        for name in names:
+            with open(os.path.join(args.web, name.lstrip("/") or "index.html"), "rb") as f:
+                total += len(gzip.compress(f.read(), 9, mtime=0))
+        return total
+
+    page_files = [f for f in ["index.html", "brywen.css", "brywen.js", "brywen.wasm"] if os.path.exists(os.path.join(args.web, f))]
+    print(f"\nThe page in headless Chromium from 127.0.0.1, median of {args.runs} loads each, taken in turn:")
+    print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
+    for mode, runs in starts.items():
+        a, b = median(runs["brywen"]), median(runs["baseline"])
+        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f} {1.5:7}")
+    print(f"  {'the page alone, gzip -9 (KiB)':34} {compressed(page_files) / 1024:10.1f}"
+          f"   ({', '.join(page_files)})")
+    print(f"  {'first visit, gzip -9 (KiB)':34} {compressed(sent) / 1024:10.1f}"
+          f"   ({len(sent)} files sent, {unchanged} not modified; goal 100)")
+    print(f"  {'click to new line (ms)':34} {median([c[0] for c in clicks]):10.2f}"
+          f"   to the frame after it: {median([c[1] for c in clicks]):.2f} (goal 16)")
+    print(f"  {'million pasted characters to box (ms)':34} {median([c[0] for c in boxes]):10.1f}"
+          f"   to the frame after it: {median([c[1] for c in boxes]):.1f} (goal 200)")
+    print(f"  {'  of which the program (ms)':34} {median([c[2] for c in boxes]):10.1f}"
+          f"   (the rest: the browser's frames with the text in the field)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

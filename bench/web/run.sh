@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The page in headless Chromium (bench/web/PageBench.py): start-up against a bare page, the
+# bytes of a first visit, click to line and a million characters to the error box.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bash "$root/scripts/web.sh" --build
+cd "$root"
+/usr/bin/python3 bench/web/PageBench.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \
+    --ui form/Unit1.ui --runs "${RUNS:-21}"

@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the web back-end: the elements behind the window, the controls and the
+// error box, for WebWidgetSet.cpp. An element is known to C++ by its number in Dom.peers.
+// The look is brywen.css's; geometry comes from C++ and is set through the CSSOM, which the
+// page's Content-Security-Policy allows where it refuses style attributes.
+
+mergeInto(LibraryManager.library, {
+  $Dom: {
+    peers: [null],
+    windows: [],
+    viaTab: false, // the focus is moving by the Tab key, not the pointer
+    box: null,
+    boxQueue: [],
+    canvas: null,
+    // What stands in for a described font that the system lacks: the nearest in metrics first.
+    fallbackFonts: '"Liberation Sans", Arial, Helvetica, sans-serif',
+
+    text: function(ptr, length) {
+      var at = ptr >> 1, text = '';
+      // In slices: one call with a million arguments would overflow the stack.
+      for (var i = 0; i < length; i += 8192)
+        text += String.fromCharCode.apply(null, HEAPU16.subarray(at + i, at + Math.min(length, i + 8192)));
+      return text;
+    },
+    ascii: function(ptr) {
+      var text = '';
+      while (HEAPU8[ptr]) text += String.fromCharCode(HEAPU8[ptr++]);
+      return text;
+    },
+    add: function(peer) {
+      Dom.peers.push(peer);
+      return Dom.peers.length - 1;
+    },
+    control: function(form, element, get, set) {
+      element.style.position = 'absolute';
+      Dom.peers[form].element.appendChild(element);
+      return Dom.add({element: element, get: get, set: set, top: 0, left: 0});
+    },
+
+    // On a phone (a narrow or a touch screen) the form is scaled up evenly to fill the width,
+    // or the height, up to four times its size; elsewhere it keeps its size unless it would
+    // not fit.
+    fit: function() {
+      var margin = 12, width = document.documentElement.clientWidth, height = window.innerHeight;
+      var small = width < 480 || matchMedia('(pointer: coarse)').matches;
+      Dom.windows.forEach(function(peer) {
+        var across = (width - 2 * margin) / peer.width, down = (height - 2 * margin) / peer.height;
+        peer.element.style.zoom = String(small ? Math.min(across, down, 4) : Math.min(across, 1));
+      });
+    },
+
+    stopIcon: function() {
+      var svg = 'http://www.w3.org/2000/svg', icon = document.createElementNS(svg, 'svg');
+      icon.setAttribute('viewBox', '0 0 32 32');
+      icon.setAttribute('class', 'brywen-stop');
+      icon.setAttribute('aria-hidden', 'true');
+      var circle = document.createElementNS(svg, 'circle');
+      circle.setAttribute('cx', '16');
+      circle.setAttribute('cy', '16');
+      circle.setAttribute('r', '15');
+      var cross = document.createElementNS(svg, 'path');
+      cross.setAttribute('d', 'M10.5 10.5 21.5 21.5M21.5 10.5 10.5 21.5');
+      icon.appendChild(circle);
+      icon.appendChild(cross);
+      return icon;
+    },
+    // The error box: made once, on first need, closed until a message comes.
+    errorBox: function() {
+      if (Dom.box) return Dom.box;
+      var dialog = document.createElement('dialog');
+      dialog.className = 'brywen-box';
+      dialog.setAttribute('role', 'alertdialog');
+      dialog.setAttribute('aria-modal', 'true');
+      dialog.setAttribute('aria-labelledby', 'brywen-box-caption');
+      dialog.setAttribute('aria-describedby', 'brywen-box-text');
+      var caption = document.createElement('div');
+      caption.className = 'brywen-box-caption';
+      caption.id = 'brywen-box-caption';
+      var body = document.createElement('div');
+      body.className = 'brywen-box-body';
+      var text = document.createElement('p');
+      text.id = 'brywen-box-text';
+      body.appendChild(Dom.stopIcon());
+      body.appendChild(text);
+      var buttons = document.createElement('div');
+      buttons.className = 'brywen-box-buttons';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      buttons.appendChild(ok);
+      dialog.appendChild(caption);
+      dialog.appendChild(body);
+      dialog.appendChild(buttons);
+      document.body.appendChild(dialog);
+      ok.addEventListener('click', function() { dialog.close(); });
+      // Escape closes it too, as the dialog's own cancel; either way the focus goes back.
+      dialog.addEventListener('close', function() {
+        var back = Dom.box.returnTo;
+        Dom.box.returnTo = null;
+        if (back && back.isConnected) back.focus({preventScroll: true});
+        var next = Dom.boxQueue.shift();
+        if (next) Dom.openBox(next[0], next[1]);
+      });
+      Dom.box = {dialog: dialog, caption: caption, text: text, ok: ok, returnTo: null};
+      return Dom.box;
+    },
+    openBox: function(caption, text) {
+      var box = Dom.errorBox();
+      if (box.dialog.open) {
+        Dom.boxQueue.push([caption, text]);
+        return;
+      }
+      Dom.canvas = null; // the next box measures afresh
+      box.caption.textContent = caption;
+      box.text.textContent = text;
+      box.returnTo = document.activeElement;
+      box.dialog.showModal();
+      box.ok.focus();
+    },
+  },
+
+  brywen_window__deps: ['$Dom'],
+  brywen_window: function(caption, captionLength, width, height, font, fontLength, fontPixels, color) {
+    var element = document.createElement('main');
+    element.className = 'brywen-form';
+    element.hidden = true;
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    var family = Dom.text(font, fontLength).replace(/["\\]/g, '');
+    element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
+    if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
+    element.style.backgroundColor = Dom.ascii(color);
+    document.body.appendChild(element);
+    var set = function(text) {
+      document.title = text;
+      element.setAttribute('aria-label', text);
+    };
+    set(Dom.text(caption, captionLength));
+    var peer = {element: element, get: function() { return document.title; }, set: set,
+                width: width, height: height, stops: []};
+    Dom.windows.push(peer);
+    if (Dom.windows.length === 1) {
+      window.addEventListener('resize', Dom.fit);
+      // Whether a field is entered from the keyboard, which selects its whole text.
+      document.addEventListener('keydown', function(event) { Dom.viaTab = event.key === 'Tab'; }, true);
+      document.addEventListener('pointerdown', function() { Dom.viaTab = false; }, true);
+    }
+    return Dom.add(peer);
+  },
+
+  brywen_edit__deps: ['$Dom'],
+  brywen_edit: function(form) {
+    var element = document.createElement('input');
+    element.type = 'text';
+    element.className = 'brywen-edit';
+    // Whatever is typed is the program's to judge: no filter, no digits-only keyboard, nothing
+    // remembered or corrected.
+    element.autocomplete = 'off';
+    element.spellcheck = false;
+    element.setAttribute('autocapitalize', 'off');
+    element.setAttribute('autocorrect', 'off');
+    element.tabIndex = -1; // a tab stop only when the description makes it one
+    element.addEventListener('focus', function() {
+      if (Dom.viaTab) element.select();
+    });
+    return Dom.control(form, element, function() { return element.value; },
+                       function(text) { element.value = text; });
+  },
+
+  brywen_label__deps: ['$Dom'],
+  brywen_label: function(form, justify) {
+    var element = document.createElement('div');
+    element.className = 'brywen-label';
+    element.setAttribute('role', 'status');
+    element.setAttribute('aria-live', 'polite');
+    // A flex item overflows its box at both ends when centred: a long line is cut at both.
+    element.style.justifyContent = Dom.ascii(justify);
+    var line = document.createElement('span');
+    element.appendChild(line);
+    return Dom.control(form, element, function() { return line.textContent; },
+                       function(text) { line.textContent = text; });
+  },
+
+  brywen_speed_button__deps: ['$Dom', 'brywen_click'],
+  brywen_speed_button: function(form) {
+    var element = document.createElement('div');
+    element.className = 'brywen-button';
+    element.setAttribute('role', 'button');
+    var caption = document.createElement('span');
+    var note = document.createElement('span');
+    note.hidden = true;
+    note.textContent = 'Mouse or touch only';
+    element.appendChild(caption);
+    element.appendChild(note);
+    var id, pointer = null;
+    var over = function(event) {
+      var r = element.getBoundingClientRect();
+      return event.clientX >= r.left && event.clientX < r.right && event.clientY >= r.top &&
+             event.clientY < r.bottom;
+    };
+    var release = function() {
+      pointer = null;
+      element.classList.remove('brywen-down');
+    };
+    // Never the focus: the press must not take it from the field that has it.
+    element.addEventListener('mousedown', function(event) { event.preventDefault(); });
+    element.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    element.addEventListener('pointerdown', function(event) {
+      event.preventDefault();
+      if (event.button !== 0 || !event.isPrimary || pointer !== null) return;
+      pointer = event.pointerId;
+      element.setPointerCapture(pointer);
+      element.classList.add('brywen-down');
+    });
+    // Fires when the primary button (or the touch) lets go over the button; the face shows
+    // pressed while it is held there.
+    var track = function(event) {
+      if (event.pointerId !== pointer) return;
+      var inside = over(event);
+      if ((event.buttons & 1) === 0) {
+        release();
+        if (inside) _brywen_click(id);
+      } else {
+        element.classList.toggle('brywen-down', inside);
+      }
+    };
+    element.addEventListener('pointermove', track);
+    element.addEventListener('pointerup', track);
+    element.addEventListener('pointercancel', release);
+    element.addEventListener('lostpointercapture', function(event) {
+      if (event.pointerId === pointer) release();
+    });
+    id = Dom.control(form, element, function() { return caption.textContent; },
+                     function(text) { caption.textContent = text; });
+    Dom.peers[id].note = note;
+    return id;
+  },
+
+  brywen_place__deps: ['$Dom'],
+  brywen_place: function(peer, name, nameLength, left, top, width, height, accessibleName, accessibleNameLength) {
+    var p = Dom.peers[peer], element = p.element, style = element.style;
+    element.id = Dom.text(name, nameLength);
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    var label = Dom.text(accessibleName, accessibleNameLength);
+    if (label) element.setAttribute('aria-label', label);
+    if (p.note) {
+      p.note.id = element.id + '-note';
+      element.setAttribute('aria-describedby', p.note.id);
+    }
+    // Reading order: top to bottom, then left to right, whatever the description's order.
+    p.top = top;
+    p.left = left;
+    var parent = element.parentNode, next = null;
+    Dom.peers.forEach(function(other) {
+      if (!other || other === p || other.element.parentNode !== parent) return;
+      var after = other.top > top || (other.top === top && other.left > left);
+      var earlier = !next || other.top < next.top || (other.top === next.top && other.left < next.left);
+      if (after && earlier) next = other;
+    });
+    parent.insertBefore(element, next ? next.element : null);
+  },
+
+  brywen_set_text__deps: ['$Dom'],
+  brywen_set_text: function(peer, text, length) {
+    Dom.peers[peer].set(Dom.text(text, length));
+  },
+
+  brywen_text_length__deps: ['$Dom'],
+  brywen_text_length: function(peer) {
+    return Dom.peers[peer].get().length;
+  },
+
+  brywen_copy_text__deps: ['$Dom'],
+  brywen_copy_text: function(peer, out) {
+    var text = Dom.peers[peer].get(), at = out >> 1;
+    for (var i = 0; i < text.length; ++i) HEAPU16[at + i] = text.charCodeAt(i);
+  },
+
+  brywen_destroy__deps: ['$Dom'],
+  brywen_destroy: function(peer) {
+    var p = Dom.peers[peer];
+    p.element.remove();
+    Dom.peers[peer] = null;
+    var at = Dom.windows.indexOf(p);
+    if (at >= 0) Dom.windows.splice(at, 1);
+  },
+
+  brywen_tab_order__deps: ['$Dom'],
+  brywen_tab_order: function(form, peers, count) {
+    var stops = [];
+    for (var i = 0; i < count; ++i) {
+      var element = Dom.peers[HEAP32[(peers >> 2) + i]].element;
+      element.tabIndex = i + 1;
+      stops.push(element);
+    }
+    Dom.peers[form].stops = stops;
+  },
+
+  brywen_show__deps: ['$Dom'],
+  brywen_show: function(form) {
+    var p = Dom.peers[form];
+    p.element.hidden = false;
+    Dom.fit();
+    // The first field starts with the focus, its text selected, as a dialog's first stop does.
+    var first = p.stops[0];
+    if (first) {
+      first.focus({preventScroll: true});
+      if (first.select) first.select();
+    }
+  },
+
+  brywen_post__deps: ['brywen_run_posted'],
+  brywen_post: function() {
+    // A task of its own: it runs once the event now being dispatched is done with.
+    setTimeout(function() { _brywen_run_posted(); }, 0);
+  },
+
+  brywen_box_text_width__deps: ['$Dom'],
+  brywen_box_text_width: function(text, length) {
+    // The box's font, read once for the text of one box.
+    if (!Dom.canvas) {
+      var style = getComputedStyle(Dom.errorBox().text);
+      Dom.canvas = document.createElement('canvas').getContext('2d');
+      Dom.canvas.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+    }
+    return Math.ceil(Dom.canvas.measureText(Dom.text(text, length)).width);
+  },
+
+  brywen_box_screen_width: function() {
+    return document.documentElement.clientWidth;
+  },
+
+  brywen_show_box__deps: ['$Dom'],
+  brywen_show_box: function(caption, captionLength, text, length) {
+    Dom.openBox(Dom.text(caption, captionLength), Dom.text(text, length));
+  },
+});
