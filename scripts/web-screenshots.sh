@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/web.sh" --build
 cd "$root"
 /usr/bin/python3 tests/web/PageTest.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \
-    --ui form/Unit1.ui --cases tests/cases --screenshots docs
+    --cases tests/cases --screenshots docs

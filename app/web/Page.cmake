@@ -6,7 +6,8 @@
 
 file(READ ${FACTS} facts)
 set(cell "[^\t\n]*")
-if(NOT facts MATCHES "\n${cell}\tTForm\t${cell}\t${cell}\t${cell}\t${cell}\t${cell}\t(${cell})\t")
+# The form's row comes first after the heading, and has no index.
+if(NOT facts MATCHES "^[^\n]*\n${cell}\t${cell}\t\t${cell}\t${cell}\t${cell}\t${cell}\t(${cell})\t")
     message(FATAL_ERROR "${FACTS}: no row for the form")
 endif()
 # The table's escapes undone: \t, \n, \r and \\.

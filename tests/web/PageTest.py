@@ -4,7 +4,7 @@
 # and key events through the DevTools protocol. The layout comes from the form compiler's facts
 # table and the cases from the shared tables, as in the desktop tests. Each check reports on
 # its own, on a clean page.
-# Usage: PageTest.py --web build/web --facts Unit1.ui.tsv --ui form/Unit1.ui --cases tests/cases
+# Usage: PageTest.py --web build/web --facts Unit1.ui.tsv --cases tests/cases
 #        PageTest.py ... --screenshots docs    (takes the README's pictures instead)
 import argparse
 import base64
@@ -18,8 +18,9 @@ import tempfile
 import threading
 import time
 import traceback
-import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from checks import Checks  # noqa: E402
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
@@ -41,8 +42,9 @@ def read_facts(path):
         lines = f.read().split("\n")
     head = lines[0].split("\t")
     rows = [dict(zip(head, map(unescape, line.split("\t")))) for line in lines[1:] if line]
-    form = next(r for r in rows if r["class"] == "TForm")
-    return form, [r for r in rows if r["class"] != "TForm"]
+    # The form's row comes first, and has no index.
+    form = next(r for r in rows if r["index"] == "")
+    return form, [r for r in rows if r["index"] != ""]
 
 
 def read_cases(path):
@@ -54,14 +56,6 @@ def read_cases(path):
                 assert len(cells) == 5, f"{path}: {cells[0]} has {len(cells)} columns"
                 rows.append(cells)
     return rows
-
-
-def font_height(ui):
-    form = ElementTree.parse(ui).getroot().find("widget")
-    for prop in form.findall("property"):
-        if prop.get("name") == "FontHeight":
-            return int(prop.find("number").text)
-    return 0
 
 
 class Site:
@@ -268,21 +262,19 @@ class Test:
         self.form, self.controls = read_facts(args.facts)
         self.calculate = read_cases(os.path.join(args.cases, "Calculate.tsv"))
         self.refused = read_cases(os.path.join(args.cases, "Refused.tsv"))
-        self.font = -font_height(args.ui)
-        self.passed = self.failed = 0
+        self.font = -int(self.form["fontHeight"])
+        self.checks = Checks()
         self.site = Site(args.web)
         self.page = Page(args)
 
     def check(self, name, body):
+        """Each check on a fresh load of the page, so that one fault fails its check alone."""
         try:
             self.page.open(self.site.url)
             body()
-            self.passed += 1
-            print(f"ok    {name}", flush=True)
+            self.checks.check(name, True)
         except Exception as error:
-            self.failed += 1
-            detail = str(error) or traceback.format_exc(limit=2)
-            print(f"FAIL  {name}: {detail}", flush=True)
+            self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
 
     def named(self, prefix):
         return [c for c in self.controls if c["class"] == prefix]
@@ -741,7 +733,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True)
     parser.add_argument("--facts", required=True)
-    parser.add_argument("--ui", required=True)
     parser.add_argument("--cases", required=True)
     parser.add_argument("--screenshots")
     args = parser.parse_args()
@@ -754,8 +745,7 @@ def main():
     finally:
         test.page.quit()
         test.site.stop()
-    print(f"{test.passed} passed, {test.failed} failed")
-    return 1 if test.failed or not test.passed else 0
+    return test.checks.summary() if test.checks.passed else 1
 
 
 if __name__ == "__main__":

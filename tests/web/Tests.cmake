@@ -2,7 +2,7 @@
 # the form's facts against the real page.
 add_test(NAME PageTest
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/PageTest.py --web ${BRYWEN_WEB_DIR}
-                 --facts ${BRYWEN_FORM_FACTS} --ui ${PROJECT_SOURCE_DIR}/form/Unit1.ui
+                 --facts ${BRYWEN_FORM_FACTS}
                  --cases ${CMAKE_CURRENT_LIST_DIR}/../cases)
 # Nothing of the machine it was built on: the same folder serves from anywhere.
 add_test(NAME PageHasNoBuildPaths
