@@ -8,7 +8,6 @@
 #include "WidgetSet.h"
 
 #include <deque>
-
 #include <memory>
 #include <type_traits>
 #include <vector>
