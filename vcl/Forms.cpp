@@ -168,10 +168,9 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
     if (OnException) {
         OnException(Sender, E);
     } else if (FWidgetSet) {
-        FQueued.push_back(E);
-        FWidgetSet->Post([this]() noexcept {
+        FWidgetSet->Post([this, Shown = E]() noexcept {
             try {
-                ShowQueuedException();
+                ShowException(Shown);
             } catch (...) {
                 // Out of memory: no box to show it in either.
             }
@@ -179,15 +178,6 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
     } else {
         ShowException(E);
     }
-}
-
-void TApplication::ShowQueuedException()
-{
-    if (FQueued.empty())
-        return;
-    const Exception E = std::move(FQueued.front());
-    FQueued.pop_front();
-    ShowException(E);
 }
 
 void TApplication::ShowException(const Exception& E)
@@ -210,11 +200,4 @@ void TApplication::DestroyComponents()
     while (!FForms.empty())
         FForms.pop_back();
     FMainForm = nullptr;
-    FQueued.clear();
-}
-
-void TApplication::SetWidgetSet(TWidgetSet* WidgetSet)
-{
-    FQueued.clear(); // what the old loop was to show goes with it
-    FWidgetSet = WidgetSet;
 }

@@ -7,7 +7,6 @@
 #include "StdCtrls.h"
 #include "WidgetSet.h"
 
-#include <deque>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -114,7 +113,7 @@ public:
     TExceptionEvent OnException;
 
     // The caption of the error box: the program file's name, which the platform sets.
-    String Title = u"brywen";
+    String Title;
 
     void Initialize();
 
@@ -143,14 +142,12 @@ public:
     void DestroyComponents();
 
     TWidgetSet* WidgetSet() const { return FWidgetSet; }
-    void SetWidgetSet(TWidgetSet* WidgetSet);
+    void SetWidgetSet(TWidgetSet* WidgetSet) { FWidgetSet = WidgetSet; }
 
 private:
     void Adopt(std::unique_ptr<TForm> Form);
-    void ShowQueuedException();
 
     std::vector<std::unique_ptr<TForm>> FForms;
-    std::deque<Exception> FQueued;
     TForm* FMainForm = nullptr;
     TWidgetSet* FWidgetSet = nullptr;
 };

@@ -5,7 +5,7 @@
 # the two taken in turn; the bytes of a first visit, compressed; click to new result line; a
 # million characters pasted into a field to the error box. No timed load goes through the
 # service worker.
-# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv --ui form/Unit1.ui [--runs N]
+# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N]
 import argparse
 import gzip
 import html
@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-from PageTest import Page, Site, font_height, read_facts  # noqa: E402
+from PageTest import Page, Site, read_facts  # noqa: E402
 
 # When the form takes input: the first frame drawn once the first field has the focus, in ms
 # from the navigation's start (a frame waits for the stylesheet).
@@ -31,7 +31,7 @@ def baseline(form, controls, font):
                  f"width:{c['width']}px;height:{c['height']}px")
         text = html.escape(c["text"])
         if c["class"] == "TEdit":
-            focus = " autofocus" if c["tab"] == "0" else ""
+            focus = " autofocus" if c["tab"] == 0 else ""
             rows.append(f'<input class="brywen-edit" id="{c["name"]}" style="{place}" value="{text}"'
                         f' aria-label="{html.escape(c["accessibleName"])}"{focus}>')
         elif c["class"] == "TLabel":
@@ -54,7 +54,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web", required=True)
     parser.add_argument("--facts", required=True)
-    parser.add_argument("--ui", required=True)
     parser.add_argument("--runs", type=int, default=21)
     args = parser.parse_args()
     form, controls = read_facts(args.facts)
@@ -62,7 +61,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
-        f.write(baseline(form, controls, -font_height(args.ui)))
+        f.write(baseline(form, controls, -form["fontHeight"]))
     page = Page(args)
     site = None
     try:

@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/scripts/web.sh" --build
 cd "$root"
 /usr/bin/python3 bench/web/PageBench.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \
-    --ui form/Unit1.ui --runs "${RUNS:-21}"
+    --runs "${RUNS:-21}"

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""The one way the Python tests count their checks: each check reports on its own, and
-summary() closes with "N passed, N failed" (and the skipped) and gives the exit status."""
+"""What the Python tests share: the one way they count their checks (each check reports on its
+own, and summary() closes with "N passed, N failed" and the skipped, and gives the exit status),
+and the readers of the form's facts and of the shared case tables."""
 
 class Checks:
     def __init__(self):
@@ -30,8 +31,16 @@ class Checks:
 def load_facts(path):
     """The form's facts as the form compiler wrote them (Unit1.ui.tsv): a dict of rows by name,
     numbers as int, the texts unescaped."""
-    def unescape(text):
-        return text.encode().decode("unicode_escape").encode("latin-1").decode() if "\\" in text else text
+    def unescape(cell):
+        out, i = [], 0
+        while i < len(cell):
+            if cell[i] == "\\" and i + 1 < len(cell):
+                out.append({"t": "\t", "n": "\n", "r": "\r"}.get(cell[i + 1], cell[i + 1]))
+                i += 2
+            else:
+                out.append(cell[i])
+                i += 1
+        return "".join(out)
 
     with open(path, encoding="utf-8") as table:
         lines = table.read().splitlines()
@@ -45,3 +54,15 @@ def load_facts(path):
             row[key] = unescape(row[key])
         facts[row["name"]] = row
     return facts
+
+
+def load_cases(path):
+    """The rows of a shared case table (tests/cases): a name, then its four texts."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table.read().split("\n"):
+            if line and not line.startswith("#"):
+                cells = line.split("\t")
+                assert len(cells) == 5, f"{path}: {cells[0]} has {len(cells)} columns"
+                rows.append(cells)
+    return rows

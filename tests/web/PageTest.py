@@ -20,42 +20,17 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from checks import Checks  # noqa: E402
+from checks import Checks, load_cases, load_facts  # noqa: E402
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 
-def unescape(cell):
-    out, i = [], 0
-    while i < len(cell):
-        if cell[i] == "\\" and i + 1 < len(cell):
-            out.append({"t": "\t", "n": "\n", "r": "\r"}.get(cell[i + 1], cell[i + 1]))
-            i += 2
-        else:
-            out.append(cell[i])
-            i += 1
-    return "".join(out)
-
-
 def read_facts(path):
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    head = lines[0].split("\t")
-    rows = [dict(zip(head, map(unescape, line.split("\t")))) for line in lines[1:] if line]
+    """The form's row, then the controls' rows in the description's order."""
+    rows = list(load_facts(path).values())
     # The form's row comes first, and has no index.
-    form = next(r for r in rows if r["index"] == "")
-    return form, [r for r in rows if r["index"] != ""]
-
-
-def read_cases(path):
-    rows = []
-    with open(path, encoding="utf-8") as f:
-        for line in f.read().split("\n"):
-            if line and not line.startswith("#"):
-                cells = line.split("\t")
-                assert len(cells) == 5, f"{path}: {cells[0]} has {len(cells)} columns"
-                rows.append(cells)
-    return rows
+    form = next(r for r in rows if r["index"] is None)
+    return form, [r for r in rows if r["index"] is not None]
 
 
 class Site:
@@ -260,9 +235,9 @@ class Test:
     def __init__(self, args):
         self.args = args
         self.form, self.controls = read_facts(args.facts)
-        self.calculate = read_cases(os.path.join(args.cases, "Calculate.tsv"))
-        self.refused = read_cases(os.path.join(args.cases, "Refused.tsv"))
-        self.font = -int(self.form["fontHeight"])
+        self.calculate = load_cases(os.path.join(args.cases, "Calculate.tsv"))
+        self.refused = load_cases(os.path.join(args.cases, "Refused.tsv"))
+        self.font = -self.form["fontHeight"]
         self.checks = Checks()
         self.site = Site(args.web)
         self.page = Page(args)
@@ -341,7 +316,7 @@ class Test:
             self.check(f"refuses: {name}", refuses)
 
         def tab_order():
-            stops = sorted((c for c in self.controls if c["tab"]), key=lambda c: int(c["tab"]))
+            stops = sorted((c for c in self.controls if c["tab"] is not None), key=lambda c: c["tab"])
             names = [c["name"] for c in stops]
             start, end, length = p.selection()
             assert p.focused() == names[0] and (start, end) == (0, length), "the first field starts selected"

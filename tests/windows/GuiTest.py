@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
-from checks import Checks, load_facts  # noqa: E402
+from checks import Checks, load_cases, load_facts  # noqa: E402
 
 WINE, BRYWEN, DRIVER, CASES, FACTS, MISBOUND = sys.argv[1:7]
 FORM = load_facts(FACTS)
@@ -158,16 +158,6 @@ def grab(rect):
     left, top, right, bottom = rect
     crop = f"{right - left}x{bottom - top}+{left}+{top}"
     return subprocess.run(["import", "-window", "root", "-crop", crop, "rgb:-"], capture_output=True).stdout
-
-
-def read_cases(name):
-    rows = []
-    with open(os.path.join(CASES, name), encoding="utf-8") as table:
-        for line in table:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                rows.append(line.split("\t"))
-    return rows
 
 
 def set_dpi(dpi):
@@ -333,7 +323,7 @@ def check_box(d, name, message, way=0, whole=True):
 
 
 def test_tables(d):
-    for name, amount, cry, ore, line in read_cases("Calculate.tsv"):
+    for name, amount, cry, ore, line in load_cases(os.path.join(CASES, "Calculate.tsv")):
         d.set_text(LABEL, "-")  # so that each row shows its own line, even the same as the last
         calculate(d, amount, cry, ore)
         # One batch at a time: a large count may take a while.
@@ -345,7 +335,7 @@ def test_tables(d):
         check(f"calculate {name}", d.text(LABEL) == line, detail)
     # A line wider than the label is cut, not made room for.
     check_layout(d, 1, "after the widest line")
-    for i, (name, amount, cry, ore, message) in enumerate(read_cases("Refused.tsv")):
+    for i, (name, amount, cry, ore, message) in enumerate(load_cases(os.path.join(CASES, "Refused.tsv"))):
         earlier = f"before {name}"
         d.set_text(LABEL, earlier)
         calculate(d, amount, cry, ore)

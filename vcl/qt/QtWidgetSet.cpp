@@ -22,13 +22,6 @@ Qt::Alignment ToQt(TAlignment Alignment)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-template <class Peer, class... Args> std::unique_ptr<TControlPeer> Make(QWidget*& Widget, Args&&... Arguments)
-{
-    auto Made = std::make_unique<Peer>(std::forward<Args>(Arguments)...);
-    Widget = Made.get();
-    return Made;
-}
-
 // QMessageBox's font, on the screen the box comes up on; Qt's pixels are device
 // independent, at 96 to the inch.
 class TQtBoxMeasure : public TBoxMeasure
@@ -88,24 +81,23 @@ std::unique_ptr<TWindowPeer> TQtWidgetSet::CreateWindow(TForm& Form)
 std::unique_ptr<TControlPeer> TQtWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
 {
     auto* Parent = dynamic_cast<QtFormWindow*>(&Window);
-    QWidget* Widget = nullptr;
     std::unique_ptr<TControlPeer> Peer;
     switch (Control.Kind) {
     case TControlKind::ckEdit:
-        Peer = Make<QtEdit>(Widget, Parent);
+        Peer = std::make_unique<QtEdit>(Parent);
         break;
     case TControlKind::ckLabel: {
         auto Label = std::make_unique<QtLabel>(Parent);
         Label->setAlignment(ToQt(static_cast<const TLabel&>(Control).Alignment));
-        Widget = Label.get();
         Peer = std::move(Label);
         break;
     }
     case TControlKind::ckSpeedButton:
-        Peer = Make<QtSpeedButton>(Widget, Parent, static_cast<TSpeedButton&>(Control));
+        Peer = std::make_unique<QtSpeedButton>(Parent, static_cast<TSpeedButton&>(Control));
         break;
     }
     Peer->setText(Control.text());
+    auto* Widget = dynamic_cast<QWidget*>(Peer.get()); // every peer here is a widget
     Widget->setObjectName(ToQString(Control.Name));
     Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
     if (!Control.AccessibleName.empty())

@@ -150,17 +150,16 @@ void UnregisterFormClasses()
     FormClasses.clear();
 }
 
+// The form keeps its caption itself: nothing asks the window for it once it has gone.
 String TWin32Form::text() const
 {
-    return FHandle ? WindowText(FHandle) : FLastCaption;
+    return FHandle ? WindowText(FHandle) : String();
 }
 
 void TWin32Form::setText(const String& Text)
 {
     if (FHandle)
         SetWindowTextW(FHandle, ToWide(Text).c_str());
-    else
-        FLastCaption = Text;
 }
 
 void TWin32Form::SetTabOrder(const std::vector<TControlPeer*>& Stops)
@@ -348,7 +347,6 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM W, LPARAM L)
         }
         break;
     case WM_DESTROY:
-        FLastCaption = WindowText(Window);
         if (FQuitOnDestroy)
             PostQuitMessage(0);
         return 0;

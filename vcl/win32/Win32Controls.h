@@ -55,7 +55,6 @@ private:
     TForm& FForm;
     IAccPropServices* FAccProps;
     HWND FHandle = nullptr;
-    String FLastCaption; // what text() answers once the window is gone
     std::vector<TWin32Control*> FControls;
     std::vector<HWND> FTabStops;
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;

@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"
+source "$root/tests/lib/checks.sh"
 build() { # sources, build folder, umask of the build
     # cpack under 022, as dpkg-buildpackage does: its ar headers take their modes from it.
     (umask "$3" && cmake -S "$1" --preset release -B "$2" >"$2.log" 2>&1 &&
@@ -14,26 +15,12 @@ build() { # sources, build folder, umask of the build
         { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
 }
 
-copy_sources "$root" "$work/a/src"
-copy_sources "$root" "$work/b/other/sources"
-find "$work/b" -exec touch -h -d '2001-02-03 04:05:06' {} +
-build "$work/a/src" "$work/a/build" 0022
-build "$work/b/other/sources" "$work/b/out" 0002
-
-failed=0
-same() { # what, first file, second file
-    if cmp -s "$2" "$3"; then
-        echo "same bytes: $1"
-    else
-        echo "FAIL: $1 differs ($(cmp -l "$2" "$3" 2>/dev/null | wc -l) bytes, sizes $(stat -c %s "$2" "$3" | tr '\n' ' '))"
-        failed=1
-    fi
-}
-same "brywen" "$work/a/build/app/brywen" "$work/b/out/app/brywen"
+build_twice "$root" "$work"
+check "the program, built twice" same_bytes brywen "$work/a/build/app/brywen" "$work/b/out/app/brywen"
 deb_a=$(ls "$work"/a/build/brywen_*.deb)
 deb_b=$(ls "$work"/b/out/brywen_*.deb)
-same "$(basename "$deb_a")" "$deb_a" "$deb_b"
-if [ "$failed" -ne 0 ]; then
+check "the package, built twice" same_bytes "$(basename "$deb_a")" "$deb_a" "$deb_b"
+if [ "$checks_failed" -ne 0 ]; then
     # Say where: the listing (modes, owners, times, sizes), the control files, the contents.
     diff <(ar tv "$deb_a") <(ar tv "$deb_b") || true
     diff <(dpkg-deb -c "$deb_a") <(dpkg-deb -c "$deb_b") || true
@@ -41,6 +28,5 @@ if [ "$failed" -ne 0 ]; then
         dpkg-deb -R "$deb" "${deb%.deb}.tree"
     done
     diff -r "${deb_a%.deb}.tree" "${deb_b%.deb}.tree" || true
-    exit 1
 fi
-echo "two release builds gave the same program and package"
+checks_summary

@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"
+source "$root/tests/lib/checks.sh"
 # The unsigned release: no certificate from the caller's environment.
 unset BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL
 build() { # sources, build folder, umask of the build
@@ -15,24 +16,13 @@ build() { # sources, build folder, umask of the build
         { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
 }
 
-copy_sources "$root" "$work/a/src"
-copy_sources "$root" "$work/b/other/sources"
-find "$work/b" -exec touch -h -d '2001-02-03 04:05:06' {} +
-build "$work/a/src" "$work/a/build" 0022
-build "$work/b/other/sources" "$work/b/out" 0002
+build_twice "$root" "$work"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/a/build/CMakeCache.txt")
-failed=0
 for file in app/brywen.exe "brywen-$version-win64.zip" "brywen-$version-setup.exe"; do
-    if cmp -s "$work/a/build/$file" "$work/b/out/$file"; then
-        echo "same bytes: $(basename "$file")"
-    else
-        echo "FAIL: $(basename "$file") differs ($(cmp -l "$work/a/build/$file" "$work/b/out/$file" | wc -l) bytes)"
-        failed=1
-    fi
+    check "$(basename "$file"), built twice" same_bytes "$(basename "$file")" "$work/a/build/$file" "$work/b/out/$file"
 done
-if [ "$failed" -ne 0 ]; then
+if [ "$checks_failed" -ne 0 ]; then
     diff <(unzip -Zv "$work/a/build/brywen-$version-win64.zip") <(unzip -Zv "$work/b/out/brywen-$version-win64.zip") || true
-    exit 1
 fi
-echo "two Windows release builds gave the same program, zip and installer"
+checks_summary
