@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -141,11 +142,17 @@ class TSmallForm : public TForm
 {
 public:
     TSpeedButton* SpeedButton1 = nullptr;
-    void SpeedButton1Click(TObject*) {}
+    std::function<void()> Raise; // what the handler does
+    void SpeedButton1Click(TObject*)
+    {
+        if (Raise)
+            Raise();
+    }
 };
 
-std::optional<String> LoadError(TControlKind Kind, std::u16string_view Name, std::u16string_view OnClick,
-                                std::u16string_view TabStop = {})
+// Loads a description of one control into Form.
+void LoadSmallForm(TSmallForm& Form, TControlKind Kind, std::u16string_view Name, std::u16string_view OnClick,
+                   std::u16string_view TabStop = {})
 {
     static constexpr TPublishedField Fields[] = {PublishedField<&TSmallForm::SpeedButton1>(u"SpeedButton1")};
     static constexpr TPublishedMethod Methods[] = {
@@ -177,9 +184,15 @@ std::optional<String> LoadError(TControlKind Kind, std::u16string_view Name, std
         .TabOrder = TabStop.empty() ? std::span<const std::u16string_view>()
                                     : std::span<const std::u16string_view>(Stops),
     };
+    Form.Load(Description, {Fields, Methods});
+}
+
+std::optional<String> LoadError(TControlKind Kind, std::u16string_view Name, std::u16string_view OnClick,
+                                std::u16string_view TabStop = {})
+{
     try {
         TSmallForm Form;
-        Form.Load(Description, {Fields, Methods});
+        LoadSmallForm(Form, Kind, Name, OnClick, TabStop);
         return std::nullopt;
     } catch (const EComponentError& E) {
         return E.Message();
@@ -198,6 +211,31 @@ TEST(FormLoad, NamesWhatTheClassDoesNotPublish)
               u"SmallForm: the published field SpeedButton1 is of another class than the control");
     EXPECT_EQ(LoadError(Button, u"SpeedButton1", u"", u"Edit9"),
               u"SmallForm: the tab order names Edit9, which is no control");
+}
+
+// Whatever a handler raises reaches the application as an Exception, with the button as
+// the sender; nothing unwinds out of the click into a back-end.
+TEST(FormLoad, HandsOnWhateverTheHandlerRaises)
+{
+    TSmallForm Form;
+    LoadSmallForm(Form, TControlKind::ckSpeedButton, u"SpeedButton1", u"SpeedButton1Click");
+    std::vector<String> Handed;
+    Application->OnException = [&](TObject* Sender, const Exception& E) {
+        EXPECT_EQ(Sender, Form.SpeedButton1);
+        Handed.push_back(E.Message());
+    };
+    const std::function<void()> Raises[] = {
+        [] { throw EConvertError(u"'%s' is not a valid integer value", {u"x"}); },
+        [] { throw std::runtime_error("disk full"); },
+        [] { throw 7; },
+    };
+    for (const auto& Raise : Raises) {
+        Form.Raise = Raise;
+        Form.SpeedButton1->Click();
+    }
+    Application->OnException = nullptr;
+    EXPECT_EQ(Handed,
+              (std::vector<String>{u"'x' is not a valid integer value", u"disk full", u"Unknown exception"}));
 }
 
 // A back-end that records what the core asks of it. Text is measured one pixel a code
