@@ -26,10 +26,10 @@ const TPublishedSection TForm1::Published = {Fields, Methods};
 
 void TForm1::SpeedButton1Click(TObject* /*Sender*/)
 {
-    CryCost = StrToInt(Edit2->text());
-    OreCost = StrToInt(Edit3->text());
-    const std::int32_t Amount = StrToInt(Edit1->text());
-    Label1->setText(ZelbrinCalc(Amount));
+    CryCost = StrToInt(Edit2->Text());
+    OreCost = StrToInt(Edit3->Text());
+    const std::int32_t Amount = StrToInt(Edit1->Text());
+    Label1->SetText(ZelbrinCalc(Amount));
 }
 
 String TForm1::ZelbrinCalc(std::int32_t Amount)

@@ -33,13 +33,15 @@ const QList<Kind>& Kinds()
     static const QList<Kind> Known = {
         {QStringLiteral("TEdit"),
          QStringLiteral("ckEdit"),
-         {QStringLiteral("text"), QStringLiteral("accessibleName")}},
+         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription")}},
         {QStringLiteral("TLabel"),
          QStringLiteral("ckLabel"),
-         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("alignment")}},
+         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription"),
+          QStringLiteral("alignment")}},
         {QStringLiteral("TSpeedButton"),
          QStringLiteral("ckSpeedButton"),
-         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("OnClick")}},
+         {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription"),
+          QStringLiteral("OnClick")}},
     };
     return Known;
 }
@@ -57,6 +59,7 @@ struct Control
     std::optional<Rect> Geometry;
     QString Text;
     QString AccessibleName;
+    QString AccessibleDescription;
     QString Alignment = QStringLiteral("taLeftJustify");
     QString OnClick;
 };
@@ -271,6 +274,8 @@ Control Reader::ReadControl()
             C.Text = StringValue();
         else if (Name == u"accessibleName")
             C.AccessibleName = StringValue();
+        else if (Name == u"accessibleDescription")
+            C.AccessibleDescription = StringValue();
         else if (Name == u"alignment")
             C.Alignment = AlignmentValue();
         else if (Name == u"OnClick")
@@ -394,14 +399,15 @@ QString Cpp(const Form& F, const QString& Source, const QString& Header)
             const Rect& R = *C.Geometry;
             Out += QStringLiteral(
                        "    {.Kind = TControlKind::%1, .Name = %2, .Left = %3, .Top = %4, .Width = %5, "
-                       ".Height = %6, .Text = %7, .AccessibleName = %8, .Alignment = TAlignment::%9, "
-                       ".OnClick = %10},\n")
+                       ".Height = %6, .Text = %7, .AccessibleName = %8, .AccessibleDescription = %9, "
+                       ".Alignment = TAlignment::%10, .OnClick = %11},\n")
                        .arg(C.Kind, Literal(C.Name))
                        .arg(R.X)
                        .arg(R.Y)
                        .arg(R.Width)
                        .arg(R.Height)
-                       .arg(Literal(C.Text), Literal(C.AccessibleName), C.Alignment, Literal(C.OnClick));
+                       .arg(Literal(C.Text), Literal(C.AccessibleName), Literal(C.AccessibleDescription),
+                            C.Alignment, Literal(C.OnClick));
         }
         Out += QStringLiteral("};\n\n");
     }
@@ -448,10 +454,11 @@ QString Field(QString Text)
 QString Facts(const Form& F)
 {
     QString Out = QStringLiteral(
-        "name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\tfont\tfontHeight\n");
+        "name\tclass\tindex\tleft\ttop\twidth\theight\ttext\taccessibleName\ttab\tfont\tfontHeight\t"
+        "accessibleDescription\n");
     const auto Row = [&](const QString& Name, const QString& Class, const QString& Index, const Rect& R,
                          const QString& Text, const QString& AccessibleName, const QString& Tab,
-                         const QString& FontName, const QString& FontHeight) {
+                         const QString& FontName, const QString& FontHeight, const QString& Description) {
         Out += QStringList{Field(Name),
                            Class,
                            Index,
@@ -463,17 +470,18 @@ QString Facts(const Form& F)
                            Field(AccessibleName),
                            Tab,
                            Field(FontName),
-                           FontHeight}
+                           FontHeight,
+                           Field(Description)}
                    .join(u'\t') +
                u'\n';
     };
     Row(F.Name, F.ClassName, QString(), *F.Geometry, F.Caption, QString(), QString(), F.FontName,
-        QString::number(F.FontHeight));
+        QString::number(F.FontHeight), QString());
     for (qsizetype I = 0; I < F.Controls.size(); ++I) {
         const Control& C = F.Controls[I];
         const qsizetype Tab = F.TabOrder.indexOf(C.Name);
         Row(C.Name, C.Class, QString::number(I), *C.Geometry, C.Text, C.AccessibleName,
-            Tab < 0 ? QString() : QString::number(Tab), QString(), QString());
+            Tab < 0 ? QString() : QString::number(Tab), QString(), QString(), C.AccessibleDescription);
     }
     return Out;
 }

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
-void TControl::setText(const String& Text)
+void TControl::SetText(const String& Text)
 {
-    if (FPeer)
-        FPeer->setText(Text);
-    else
+    if (!FPeer) {
         FText = Text;
+        return;
+    }
+    FPeer->SetText(Text);
+    TextChanged();
 }
 
 void TControl::SetPeer(std::unique_ptr<TControlPeer> Peer)
 {
     if (FPeer)
-        FText = FPeer->text();
+        FText = FPeer->Text();
     FPeer = std::move(Peer);
 }

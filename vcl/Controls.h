@@ -13,8 +13,8 @@ class TControlPeer
 {
 public:
     virtual ~TControlPeer() = default;
-    virtual String text() const = 0;
-    virtual void setText(const String& Text) = 0;
+    virtual String Text() const = 0;
+    virtual void SetText(const String& Text) = 0;
 };
 
 class TControl : public TComponent
@@ -27,15 +27,22 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    String AccessibleName; // what a screen reader calls the control when its text does not say
+    String AccessibleName;        // what a screen reader calls the control when its text does not say
+    String AccessibleDescription; // what a screen reader adds about how to use it
 
-    String text() const { return FPeer ? FPeer->text() : FText; }
-    void setText(const String& Text);
+    String Text() const { return FPeer ? FPeer->Text() : FText; }
+    void SetText(const String& Text);
 
     TControlPeer* Peer() const { return FPeer.get(); }
     // Takes the peer (which starts with the control's text), or gives it up, keeping its
     // last text.
     void SetPeer(std::unique_ptr<TControlPeer> Peer);
+    // Whether Peer is of the kind this control draws through.
+    virtual bool Fits(const TControlPeer& Peer) const = 0;
+
+protected:
+    // A new text shown by the peer.
+    virtual void TextChanged() {}
 
 private:
     String FText;

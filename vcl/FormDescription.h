@@ -20,6 +20,7 @@ struct TControlDescription
     int Left, Top, Width, Height;
     std::u16string_view Text;
     std::u16string_view AccessibleName;
+    std::u16string_view AccessibleDescription;
     TAlignment Alignment;
     std::u16string_view OnClick; // the name of a published handler, or empty
 };

@@ -7,17 +7,20 @@
 
 namespace {
 
-std::unique_ptr<TControl> NewControl(TControlKind Kind)
+std::unique_ptr<TControl> NewControl(const TControlDescription& Item)
 {
-    switch (Kind) {
+    switch (Item.Kind) {
     case TControlKind::ckEdit:
         return std::make_unique<TEdit>();
-    case TControlKind::ckLabel:
-        return std::make_unique<TLabel>();
+    case TControlKind::ckLabel: {
+        auto Label = std::make_unique<TLabel>();
+        Label->Alignment = Item.Alignment;
+        return Label;
+    }
     case TControlKind::ckSpeedButton:
         return std::make_unique<TSpeedButton>();
     }
-    throw EComponentError(u"A control of an unknown kind");
+    throw EComponentError(u"%s: a control of an unknown kind", {String(Item.Name)});
 }
 
 // Runs a bound handler; what it raises goes to the application, never into the frames of
@@ -78,16 +81,15 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
     FontHeight = Description.FontHeight;
 
     for (const TControlDescription& Item : Description.Controls) {
-        std::unique_ptr<TControl> Control = NewControl(Item.Kind);
+        std::unique_ptr<TControl> Control = NewControl(Item);
         Control->Name = Item.Name;
         Control->Left = Item.Left;
         Control->Top = Item.Top;
         Control->Width = Item.Width;
         Control->Height = Item.Height;
         Control->AccessibleName = Item.AccessibleName;
-        Control->setText(String(Item.Text));
-        if (Control->Kind == TControlKind::ckLabel)
-            static_cast<TLabel&>(*Control).Alignment = Item.Alignment;
+        Control->AccessibleDescription = Item.AccessibleDescription;
+        Control->SetText(String(Item.Text));
 
         const auto Field = std::find_if(Published.Fields.begin(), Published.Fields.end(),
                                         [&](const TPublishedField& F) { return F.Name == Item.Name; });
@@ -100,10 +102,11 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
             const auto Method =
                 std::find_if(Published.Methods.begin(), Published.Methods.end(),
                              [&](const TPublishedMethod& M) { return M.Name == Item.OnClick; });
-            if (Control->Kind != TControlKind::ckSpeedButton || Method == Published.Methods.end())
+            auto* Button = dynamic_cast<TSpeedButton*>(Control.get());
+            if (!Button || Method == Published.Methods.end())
                 Fail(u"no published handler %s for the OnClick of %s",
                      {String(Item.OnClick), String(Item.Name)});
-            static_cast<TSpeedButton&>(*Control).OnClick = [this, Invoke = Method->Invoke](TObject* Sender) {
+            Button->OnClick = [this, Invoke = Method->Invoke](TObject* Sender) {
                 Guarded(Sender, [&] { Invoke(*this, Sender); });
             };
         }
@@ -125,8 +128,13 @@ void TForm::CreateWindow(TWidgetSet& WidgetSet)
 {
     try {
         FWindow = WidgetSet.CreateWindow(*this);
-        for (const std::unique_ptr<TControl>& Control : FControls)
-            Control->SetPeer(WidgetSet.CreatePeer(*FWindow, *Control));
+        for (const std::unique_ptr<TControl>& Control : FControls) {
+            std::unique_ptr<TControlPeer> Peer = WidgetSet.CreatePeer(*FWindow, *Control);
+            // The core draws each control through its own kind of peer.
+            if (!Peer || !Control->Fits(*Peer))
+                throw EComponentError(u"%s: the back-end has no peer for %s", {Name, Control->Name});
+            Control->SetPeer(std::move(Peer));
+        }
         std::vector<TControlPeer*> Stops;
         for (const TControl* Stop : FTabOrder)
             Stops.push_back(Stop->Peer());
@@ -146,6 +154,13 @@ void TForm::DestroyWindow()
 }
 
 void TApplication::Initialize() {}
+
+void TApplication::SetWidgetSet(TWidgetSet* WidgetSet)
+{
+    FWidgetSet = WidgetSet;
+    FBoxes.clear();
+    FBoxOpen = false;
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
@@ -168,13 +183,10 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
     if (OnException) {
         OnException(Sender, E);
     } else if (FWidgetSet) {
-        FWidgetSet->Post([this, Shown = E]() noexcept {
-            try {
-                ShowException(Shown);
-            } catch (...) {
-                // Out of memory: no box to show it in either.
-            }
-        });
+        // Only the words the box shows wait in the queue, never a pasted megabyte.
+        FBoxes.push_back(ErrorBoxText(E));
+        if (FBoxes.size() == 1 && !FBoxOpen)
+            PostNextBox();
     } else {
         ShowException(E);
     }
@@ -182,7 +194,26 @@ void TApplication::HandleException(TObject* Sender, const Exception& E)
 
 void TApplication::ShowException(const Exception& E)
 {
-    const String Text = ErrorBoxText(E);
+    ShowBox(ErrorBoxText(E));
+}
+
+void TApplication::PostNextBox()
+{
+    FWidgetSet->Post([this]() noexcept {
+        if (FBoxOpen || FBoxes.empty())
+            return;
+        try {
+            const String Text = std::move(FBoxes.front());
+            FBoxes.pop_front();
+            ShowBox(Text);
+        } catch (...) {
+            // Out of memory: no box to show it in either.
+        }
+    });
+}
+
+void TApplication::ShowBox(const String& Text)
+{
     if (!FWidgetSet) {
         std::fprintf(stderr, "%s\n", Utf8(Text).c_str());
         return;
@@ -191,7 +222,14 @@ void TApplication::ShowException(const Exception& E)
     const String Lines = BreakLongRuns(
         Text, [&](std::u16string_view Piece) { return Measure->TextWidth(Piece); },
         ErrorBoxWidth(Measure->ScreenWidth(), Measure->PixelsPerInch()));
-    FWidgetSet->ShowErrorBox(Title, Lines);
+    // One box at a time: what comes meanwhile waits until this one is closed, whether the
+    // back-end's box is modal or returns at once.
+    FBoxOpen = true;
+    FWidgetSet->ShowErrorBox(Title, Lines, [this] {
+        FBoxOpen = false;
+        if (!FBoxes.empty())
+            PostNextBox();
+    });
 }
 
 void TApplication::DestroyComponents()

@@ -7,6 +7,7 @@
 #include "StdCtrls.h"
 #include "WidgetSet.h"
 
+#include <deque>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -133,7 +134,7 @@ public:
 
     // What an event handler raised: the error box comes up from the message loop once the
     // event is done with, so whoever sent it (a screen reader pressing the button, say) has
-    // its answer first.
+    // its answer first; and one box at a time, in the order they were raised.
     void HandleException(TObject* Sender, const Exception& E);
     // The error box for E, now: captioned with Title, its words and line breaks the core's.
     void ShowException(const Exception& E);
@@ -142,12 +143,17 @@ public:
     void DestroyComponents();
 
     TWidgetSet* WidgetSet() const { return FWidgetSet; }
-    void SetWidgetSet(TWidgetSet* WidgetSet) { FWidgetSet = WidgetSet; }
+    // A new back-end starts with no box open and none waiting.
+    void SetWidgetSet(TWidgetSet* WidgetSet);
 
 private:
     void Adopt(std::unique_ptr<TForm> Form);
+    void PostNextBox();
+    void ShowBox(const String& Text);
 
     std::vector<std::unique_ptr<TForm>> FForms;
+    std::deque<String> FBoxes; // the words of the boxes still to come
+    bool FBoxOpen = false;
     TForm* FMainForm = nullptr;
     TWidgetSet* FWidgetSet = nullptr;
 };

@@ -4,11 +4,40 @@
 
 #include "Controls.h"
 
+// How the focus came to a field, as the back-end saw it.
+enum class TFocusEntry {
+    feKeyboard, // Tab or Shift+Tab
+    fePointer,  // a click or a touch in the field
+    feWindow,   // handed on by the window: shown, activated again, or back from a box over it
+};
+
+class TEditPeer : public TControlPeer
+{
+public:
+    virtual void SelectAll() = 0;
+};
+
 // No length limit and no filter: whatever is typed is the Calculate action's to judge.
 class TEdit : public TControl
 {
 public:
     TEdit() : TControl(TControlKind::ckEdit) {}
+
+    // A field entered from the keyboard has its whole text selected, so typing replaces it;
+    // so has the first field a shown window hands the focus to. A click keeps the caret where
+    // it was clicked, and a field the window hands back is as it was left.
+    void Enter(TFocusEntry How);
+    bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TEditPeer*>(&Peer); }
+
+private:
+    bool FEntered = false;
+};
+
+class TLabelPeer : public TControlPeer
+{
+public:
+    // Tells screen readers that the label's text, which is its name, has changed.
+    virtual void Announce() = 0;
 };
 
 // One line, never resized: a text wider than the label is cut off.
@@ -17,4 +46,12 @@ class TLabel : public TControl
 public:
     TLabel() : TControl(TControlKind::ckLabel) {}
     TAlignment Alignment = TAlignment::taLeftJustify;
+
+    // A label known by its text is a polite live region: a screen reader reads each new
+    // text. One with a name of its own is not renamed by its text, so there is nothing to read.
+    bool LiveRegion() const { return AccessibleName.empty(); }
+    bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TLabelPeer*>(&Peer); }
+
+protected:
+    void TextChanged() override;
 };

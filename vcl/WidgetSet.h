@@ -47,6 +47,7 @@ public:
     virtual void Post(std::function<void()> Callback) = 0;
 
     virtual std::unique_ptr<TBoxMeasure> MeasureErrorBox() = 0;
-    // A modal box with the stop icon, Text and one OK button.
-    virtual void ShowErrorBox(const String& Caption, const String& Text) = 0;
+    // A modal box with the stop icon, Text and one OK button. Closed runs once it is closed:
+    // before this returns where the box runs a loop of its own, later where it cannot.
+    virtual void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) = 0;
 };

@@ -51,7 +51,7 @@ TEST(FormLoad, TakesEveryFactFromTheDescription)
         EXPECT_EQ(C.Top, Item.Top);
         EXPECT_EQ(C.Width, Item.Width);
         EXPECT_EQ(C.Height, Item.Height);
-        EXPECT_EQ(C.text(), Item.Text);
+        EXPECT_EQ(C.Text(), Item.Text);
         EXPECT_EQ(C.AccessibleName, Item.AccessibleName);
         if (C.Kind == TControlKind::ckLabel) {
             EXPECT_EQ(static_cast<const TLabel&>(C).Alignment, Item.Alignment);
@@ -85,9 +85,9 @@ protected:
 
     void Type(const TCase& Case)
     {
-        Form1->Edit1->setText(Case.Cells[0]);
-        Form1->Edit2->setText(Case.Cells[1]);
-        Form1->Edit3->setText(Case.Cells[2]);
+        Form1->Edit1->SetText(Case.Cells[0]);
+        Form1->Edit2->SetText(Case.Cells[1]);
+        Form1->Edit3->SetText(Case.Cells[2]);
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(FormsTest, ShowsEachResultOfTheTable)
         SCOPED_TRACE(Case.Name);
         Type(Case);
         Form1->SpeedButton1->Click();
-        EXPECT_EQ(Form1->Label1->text(), Case.Cells[3]);
+        EXPECT_EQ(Form1->Label1->Text(), Case.Cells[3]);
     }
     EXPECT_TRUE(Failures.empty());
 }
@@ -106,12 +106,12 @@ TEST_F(FormsTest, RefusesEachTextOfTheTableAndKeepsTheLine)
 {
     for (const TCase& Case : ReadCases("Refused.tsv", 4)) {
         SCOPED_TRACE(Case.Name);
-        Form1->Label1->setText(u"kept");
+        Form1->Label1->SetText(u"kept");
         Type(Case);
         Failures.clear();
         Form1->SpeedButton1->Click();
         EXPECT_EQ(Failures, std::vector<String>{Case.Cells[3]});
-        EXPECT_EQ(Form1->Label1->text(), u"kept");
+        EXPECT_EQ(Form1->Label1->Text(), u"kept");
     }
 }
 
@@ -127,14 +127,14 @@ TEST_F(FormsTest, NamesTheFirstBadFieldInTheOrderCryOreAmount)
         {u"1", u"0", u"0", u"The cost of one batch (1 Cry + 15 S.Ore) must be above 0, not 0"},
     };
     for (const auto& Case : Cases) {
-        Form1->Edit1->setText(Case.Amount);
-        Form1->Edit2->setText(Case.Cry);
-        Form1->Edit3->setText(Case.Ore);
+        Form1->Edit1->SetText(Case.Amount);
+        Form1->Edit2->SetText(Case.Cry);
+        Form1->Edit3->SetText(Case.Ore);
         Failures.clear();
         Form1->SpeedButton1->Click();
         EXPECT_EQ(Failures, std::vector<String>{Case.Named});
     }
-    EXPECT_EQ(Form1->Label1->text(), u"Result");
+    EXPECT_EQ(Form1->Label1->Text(), u"Result");
 }
 
 // A form class whose description names what it does not publish.
@@ -165,6 +165,7 @@ void LoadSmallForm(TSmallForm& Form, TControlKind Kind, std::u16string_view Name
                                              .Height = 10,
                                              .Text = u"",
                                              .AccessibleName = u"",
+                                             .AccessibleDescription = u"",
                                              .Alignment = TAlignment::taLeftJustify,
                                              .OnClick = OnClick}};
     const std::u16string_view Stops[] = {TabStop};
@@ -239,45 +240,84 @@ TEST(FormLoad, HandsOnWhateverTheHandlerRaises)
 }
 
 // A back-end that records what the core asks of it. Text is measured one pixel a code
-// unit, on a screen 60 pixels wide: the box's lines may then run 30.
+// unit, on a screen 60 pixels wide: the box's lines may then run 30. A box stays open until
+// the test closes it, as a page's dialog does.
 class TRecordingWidgetSet : public TWidgetSet
 {
 public:
     std::vector<String> Log;
     std::vector<std::function<void()>> Posted;
     std::vector<std::vector<TControlPeer*>> TabOrders;
+    std::vector<std::function<void()>> OpenBoxes; // the Closed of each box still open
+    bool NoPeers = false;                         // a back-end that knows no peer for a kind
 
-    class TPeer : public TWindowPeer
+    template <class Base> class TPeer : public Base
     {
     public:
         TPeer(TRecordingWidgetSet& Set, String Name, String Text)
             : FSet(Set), FName(std::move(Name)), FText(std::move(Text))
         {}
         ~TPeer() override { FSet.Log.push_back(u"release " + FName); }
-        String text() const override { return FText; }
-        void setText(const String& Text) override { FText = Text; }
+        String Text() const override { return FText; }
+        void SetText(const String& Text) override { FText = Text; }
+
+    protected:
+        void Record(const String& What) { FSet.Log.push_back(What + u' ' + FName); }
+        TRecordingWidgetSet& FSet;
+
+    private:
+        String FName;
+        String FText;
+    };
+    class TWindow : public TPeer<TWindowPeer>
+    {
+    public:
+        using TPeer::TPeer;
         void SetTabOrder(const std::vector<TControlPeer*>& Stops) override
         {
             FSet.TabOrders.push_back(Stops);
         }
-
-    private:
-        TRecordingWidgetSet& FSet;
-        String FName;
-        String FText;
+    };
+    class TEditPeer : public TPeer<::TEditPeer>
+    {
+    public:
+        using TPeer::TPeer;
+        void SelectAll() override { Record(u"select"); }
+    };
+    class TLabelPeer : public TPeer<::TLabelPeer>
+    {
+    public:
+        using TPeer::TPeer;
+        void Announce() override { Record(u"announce"); }
+    };
+    class TButtonPeer : public TPeer<TSpeedButtonPeer>
+    {
+    public:
+        using TPeer::TPeer;
+        void SetDown(bool Down) override { Record(Down ? u"down" : u"up"); }
     };
 
     std::unique_ptr<TWindowPeer> CreateWindow(TForm& Form) override
     {
         Log.push_back(u"window " + Form.Name);
-        return std::make_unique<TPeer>(*this, Form.Name, Form.Caption);
+        return std::make_unique<TWindow>(*this, Form.Name, Form.Caption);
     }
     std::unique_ptr<TControlPeer> CreatePeer(TWindowPeer&, TControl& Control) override
     {
         Log.push_back(u"peer " + Control.Name);
-        return std::make_unique<TPeer>(*this, Control.Name, Control.text());
+        if (NoPeers)
+            return nullptr;
+        switch (Control.Kind) {
+        case TControlKind::ckEdit:
+            return std::make_unique<TEditPeer>(*this, Control.Name, Control.Text());
+        case TControlKind::ckLabel:
+            return std::make_unique<TLabelPeer>(*this, Control.Name, Control.Text());
+        case TControlKind::ckSpeedButton:
+            return std::make_unique<TButtonPeer>(*this, Control.Name, Control.Text());
+        }
+        return nullptr;
     }
-    void Run(TWindowPeer& Window) override { Log.push_back(u"run " + Window.text()); }
+    void Run(TWindowPeer& Window) override { Log.push_back(u"run " + Window.Text()); }
     void Post(std::function<void()> Callback) override { Posted.push_back(std::move(Callback)); }
 
     class TMeasure : public TBoxMeasure
@@ -288,9 +328,10 @@ public:
         int PixelsPerInch() const override { return 96; }
     };
     std::unique_ptr<TBoxMeasure> MeasureErrorBox() override { return std::make_unique<TMeasure>(); }
-    void ShowErrorBox(const String& Caption, const String& Text) override
+    void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) override
     {
         Log.push_back(u"box " + Caption + u": " + Text);
+        OpenBoxes.push_back(std::move(Closed));
     }
 
     void RunPosted()
@@ -299,6 +340,25 @@ public:
         Posted.clear();
         for (const auto& Callback : Now)
             Callback();
+    }
+    void CloseBox()
+    {
+        ASSERT_FALSE(OpenBoxes.empty());
+        const std::function<void()> Closed = std::move(OpenBoxes.front());
+        OpenBoxes.erase(OpenBoxes.begin());
+        Closed();
+    }
+    std::vector<String> Boxes() const
+    {
+        std::vector<String> Found;
+        std::copy_if(Log.begin(), Log.end(), std::back_inserter(Found),
+                     [](const String& Line) { return Line.starts_with(u"box "); });
+        return Found;
+    }
+    // What the log gained since Mark.
+    std::vector<String> Since(std::size_t Mark) const
+    {
+        return {Log.begin() + static_cast<std::ptrdiff_t>(Mark), Log.end()};
     }
 };
 
@@ -327,11 +387,11 @@ TEST_F(SeamTest, BuildsThePeersInTheDescriptionsOrderAndReleasesThemBeforeTheWin
     ASSERT_EQ(WidgetSet.TabOrders.size(), 1u);
     EXPECT_EQ(WidgetSet.TabOrders[0],
               (std::vector<TControlPeer*>{Form1->Edit1->Peer(), Form1->Edit2->Peer(), Form1->Edit3->Peer()}));
-    EXPECT_EQ(Form1->Edit2->Peer()->text(), u"2820"); // the peer starts with the control's text
+    EXPECT_EQ(Form1->Edit2->Peer()->Text(), u"2820"); // the peer starts with the control's text
 
-    Form1->Edit1->Peer()->setText(u"typed");
+    Form1->Edit1->Peer()->SetText(u"typed");
     Form1->DestroyWindow();
-    EXPECT_EQ(Form1->Edit1->text(), u"typed"); // kept when the window goes
+    EXPECT_EQ(Form1->Edit1->Text(), u"typed"); // kept when the window goes
     const std::vector<String> Released(WidgetSet.Log.end() - 6, WidgetSet.Log.end());
     EXPECT_EQ(Released, (std::vector<String>{u"release Label1", u"release SpeedButton1", u"release Edit1",
                                              u"release Edit2", u"release Edit3", u"release Form1"}));
@@ -339,25 +399,186 @@ TEST_F(SeamTest, BuildsThePeersInTheDescriptionsOrderAndReleasesThemBeforeTheWin
 
 TEST_F(SeamTest, ShowsTheBoxOnceTheClickIsDoneWithItsWordsAndBreaks)
 {
-    Form1->Edit1->setText(String(70, u'7') + u'x');
+    Form1->Edit1->SetText(String(70, u'7') + u'x');
     Form1->SpeedButton1->Click();
-    Form1->Edit2->setText(u"bad");
-    Form1->SpeedButton1->Click();
-    const auto Boxes = [&] {
-        return std::count_if(WidgetSet.Log.begin(), WidgetSet.Log.end(),
-                             [](const String& Line) { return Line.starts_with(u"box "); });
-    };
-    EXPECT_EQ(Boxes(), 0); // not from inside the click
-    EXPECT_EQ(WidgetSet.Posted.size(), 2u);
-    EXPECT_EQ(Form1->Label1->text(), u"Result");
+    EXPECT_TRUE(WidgetSet.Boxes().empty()); // not from inside the click
+    EXPECT_EQ(WidgetSet.Posted.size(), 1u);
+    EXPECT_EQ(Form1->Label1->Text(), u"Result");
 
     WidgetSet.RunPosted();
-    ASSERT_EQ(Boxes(), 2);
     // Lines of at most 30 pixels here, broken only inside the run without a space.
-    EXPECT_EQ(WidgetSet.Log[WidgetSet.Log.size() - 2], u"box brywen: '" + String(29, u'7') + u'\n' +
-                                                           String(30, u'7') + u'\n' + String(11, u'7') +
-                                                           u"x' is not a valid integer value.");
-    EXPECT_EQ(WidgetSet.Log.back(), u"box brywen: 'bad' is not a valid integer value.");
+    EXPECT_EQ(WidgetSet.Boxes(),
+              (std::vector<String>{u"box brywen: '" + String(29, u'7') + u'\n' + String(30, u'7') + u'\n' +
+                                   String(11, u'7') + u"x' is not a valid integer value."}));
+}
+
+// What is raised while a box is open waits for it to close, in order, one box at a time,
+// whether the back-end's box returns at once or not.
+TEST_F(SeamTest, ShowsOneBoxAtATimeInTheOrderRaised)
+{
+    const auto ClickWith = [](const char16_t* Cry) {
+        Form1->Edit2->SetText(Cry);
+        Form1->SpeedButton1->Click();
+    };
+    ClickWith(u"a");
+    WidgetSet.RunPosted();
+    ClickWith(u"b");
+    ClickWith(u"c");
+    WidgetSet.RunPosted();
+    EXPECT_EQ(WidgetSet.Boxes().size(), 1u); // b and c wait while a is open
+
+    WidgetSet.CloseBox();
+    EXPECT_EQ(WidgetSet.Boxes().size(), 1u); // not from inside the box's closing either
+    WidgetSet.RunPosted();
+    WidgetSet.RunPosted(); // a second pass shows nothing more while b is open
+    EXPECT_EQ(WidgetSet.Boxes().size(), 2u);
+    WidgetSet.CloseBox();
+    WidgetSet.RunPosted();
+    WidgetSet.CloseBox();
+    WidgetSet.RunPosted();
+    EXPECT_EQ(WidgetSet.Boxes(), (std::vector<String>{u"box brywen: 'a' is not a valid integer value.",
+                                                      u"box brywen: 'b' is not a valid integer value.",
+                                                      u"box brywen: 'c' is not a valid integer value."}));
+    EXPECT_TRUE(WidgetSet.OpenBoxes.empty());
+    EXPECT_TRUE(WidgetSet.Posted.empty());
+}
+
+// The pointer on the button, as each back-end reports it: whether it clicks, and the faces
+// the button is told to show. In: a press on the button (which a back-end reports only
+// there), Move: in or out while held, Up: the release, in or out.
+TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
+{
+    enum TStep { Down, DownRight, DownMiddle, MoveOut, MoveIn, UpIn, UpOut, UpRightIn, Cancel, Accessible };
+    const struct
+    {
+        const char* Name;
+        std::vector<TStep> Steps;
+        int Clicks;
+        std::vector<String> Faces;
+    } Cases[] = {
+        {"press and release over it", {Down, UpIn}, 1, {u"down", u"up"}},
+        {"released outside", {Down, UpOut}, 0, {u"down", u"up"}},
+        {"out and back in, released over it",
+         {Down, MoveOut, MoveIn, UpIn},
+         1,
+         {u"down", u"up", u"down", u"up"}},
+        {"in and out, released outside",
+         {Down, MoveOut, MoveIn, MoveOut, UpOut},
+         0,
+         {u"down", u"up", u"down", u"up"}},
+        {"the right button", {DownRight, UpRightIn}, 0, {}},
+        {"the middle button", {DownMiddle, MoveIn, UpIn}, 0, {}},
+        {"pressed outside, released over it", {MoveIn, UpIn}, 0, {}},
+        {"a right release while the left is held", {Down, UpRightIn, UpIn}, 1, {u"down", u"up"}},
+        {"a second press while held", {Down, Down, UpIn}, 1, {u"down", u"up"}},
+        {"cancelled", {Down, Cancel, UpIn}, 0, {u"down", u"up"}},
+        {"a screen reader's press", {Accessible}, 1, {}},
+        {"two clicks", {Down, UpIn, Down, UpIn}, 2, {u"down", u"up", u"down", u"up"}},
+    };
+    TSpeedButton& Button = *Form1->SpeedButton1;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        int Clicks = 0;
+        Button.OnClick = [&](TObject* Sender) {
+            EXPECT_EQ(Sender, &Button);
+            ++Clicks;
+        };
+        const std::size_t Mark = WidgetSet.Log.size();
+        for (const TStep Step : Case.Steps) {
+            switch (Step) {
+            case Down:
+                Button.MouseDown(TMouseButton::mbLeft);
+                break;
+            case DownRight:
+                Button.MouseDown(TMouseButton::mbRight);
+                break;
+            case DownMiddle:
+                Button.MouseDown(TMouseButton::mbMiddle);
+                break;
+            case MoveOut:
+                Button.MouseMove(false);
+                break;
+            case MoveIn:
+                Button.MouseMove(true);
+                break;
+            case UpIn:
+                Button.MouseUp(TMouseButton::mbLeft, true);
+                break;
+            case UpOut:
+                Button.MouseUp(TMouseButton::mbLeft, false);
+                break;
+            case UpRightIn:
+                Button.MouseUp(TMouseButton::mbRight, true);
+                break;
+            case Cancel:
+                Button.MouseCancel();
+                break;
+            case Accessible:
+                Button.AccessibleClick();
+                break;
+            }
+        }
+        EXPECT_EQ(Clicks, Case.Clicks);
+        std::vector<String> Faces;
+        for (const String& Line : WidgetSet.Since(Mark))
+            Faces.push_back(Line.substr(0, Line.find(u' ')));
+        EXPECT_EQ(Faces, Case.Faces);
+        EXPECT_FALSE(Button.Pressed());
+        EXPECT_FALSE(Button.Down());
+    }
+}
+
+// How a field was entered decides whether its whole text is selected.
+TEST_F(SeamTest, SelectsTheWholeFieldWhenEnteredFromTheKeyboard)
+{
+    const struct
+    {
+        const char* Name;
+        std::vector<TFocusEntry> Entries;
+        std::vector<bool> Selects;
+    } Cases[] = {
+        {"Tab", {TFocusEntry::feKeyboard}, {true}},
+        {"a click", {TFocusEntry::fePointer}, {false}},
+        {"the first focus of a shown window", {TFocusEntry::feWindow}, {true}},
+        {"handed back after a Tab", {TFocusEntry::feKeyboard, TFocusEntry::feWindow}, {true, false}},
+        {"handed back after a click", {TFocusEntry::fePointer, TFocusEntry::feWindow}, {false, false}},
+        {"handed back twice", {TFocusEntry::feWindow, TFocusEntry::feWindow}, {true, false}},
+        {"Tab again after a click", {TFocusEntry::fePointer, TFocusEntry::feKeyboard}, {false, true}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TEdit Edit;
+        Edit.Name = u"Edit9";
+        Edit.SetPeer(std::make_unique<TRecordingWidgetSet::TEditPeer>(WidgetSet, Edit.Name, u"275"));
+        for (std::size_t I = 0; I < Case.Entries.size(); ++I) {
+            const std::size_t Mark = WidgetSet.Log.size();
+            Edit.Enter(Case.Entries[I]);
+            EXPECT_EQ(WidgetSet.Since(Mark),
+                      Case.Selects[I] ? std::vector<String>{u"select Edit9"} : std::vector<String>{});
+        }
+    }
+}
+
+// A label known by its text is announced with each new text; one with a name of its own is not.
+TEST_F(SeamTest, AnnouncesANewLineOfALabelKnownByItsText)
+{
+    const std::size_t Mark = WidgetSet.Log.size();
+    Form1->Edit1->SetText(u"100");
+    Form1->Edit2->SetText(u"2");
+    Form1->Edit3->SetText(u"1");
+    Form1->SpeedButton1->Click();
+    EXPECT_EQ(Form1->Label1->Text(), u"5 Cry, 75 S.Ore");
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{u"announce Label1"});
+    EXPECT_TRUE(Form1->Label1->LiveRegion());
+
+    TLabel Named;
+    Named.Name = u"Label9";
+    Named.AccessibleName = u"Batches";
+    Named.SetPeer(std::make_unique<TRecordingWidgetSet::TLabelPeer>(WidgetSet, Named.Name, u""));
+    const std::size_t Before = WidgetSet.Log.size();
+    Named.SetText(u"1 Cry, 15 S.Ore");
+    EXPECT_FALSE(Named.LiveRegion());
+    EXPECT_EQ(WidgetSet.Since(Before), std::vector<String>{});
 }
 
 TEST_F(SeamTest, RunsTheLoopOnTheMainWindow)
@@ -367,6 +588,24 @@ TEST_F(SeamTest, RunsTheLoopOnTheMainWindow)
                         String(u"run ") + Text(TForm1::Description.Caption)),
               WidgetSet.Log.end());
     EXPECT_EQ(Application->MainForm(), nullptr); // the forms are freed once the loop ends
+}
+
+// A back-end without a peer for a kind stops the form from being made, with the control named.
+TEST(SeamFailure, RefusesAMissingPeer)
+{
+    TRecordingWidgetSet WidgetSet;
+    WidgetSet.NoPeers = true;
+    Application->SetWidgetSet(&WidgetSet);
+    TForm1* Made = nullptr;
+    try {
+        Application->CreateForm(Made);
+        ADD_FAILURE() << "no error";
+    } catch (const EComponentError& E) {
+        EXPECT_EQ(E.Message(), u"Form1: the back-end has no peer for Label1");
+    }
+    EXPECT_EQ(Made, nullptr);
+    EXPECT_EQ(WidgetSet.Log.back(), u"release Form1"); // the window made so far is gone again
+    Application->SetWidgetSet(nullptr);
 }
 
 } // namespace

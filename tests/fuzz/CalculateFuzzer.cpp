@@ -65,26 +65,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const String Cry = Decode(Provider.ConsumeRandomLengthString(64), AsLatin1);
     const String Ore = Decode(Provider.ConsumeRemainingBytesAsString(), AsLatin1);
 
-    Form1->Edit1->setText(Amount);
-    Form1->Edit2->setText(Cry);
-    Form1->Edit3->setText(Ore);
+    Form1->Edit1->SetText(Amount);
+    Form1->Edit2->SetText(Cry);
+    Form1->Edit3->SetText(Ore);
     const String Before = u"unchanged";
-    Form1->Label1->setText(Before);
+    Form1->Label1->SetText(Before);
 
     const Outcome Expected = ReferenceAction(Utf8(Amount), Utf8(Cry), Utf8(Ore));
     try {
         Form1->SpeedButton1Click(Form1->SpeedButton1);
         if (Expected.Raises)
-            Fail("no exception", Utf8(Form1->Label1->text()), Expected.Text);
-        if (Utf8(Form1->Label1->text()) != Expected.Text)
-            Fail("wrong line", Utf8(Form1->Label1->text()), Expected.Text);
+            Fail("no exception", Utf8(Form1->Label1->Text()), Expected.Text);
+        if (Utf8(Form1->Label1->Text()) != Expected.Text)
+            Fail("wrong line", Utf8(Form1->Label1->Text()), Expected.Text);
     } catch (const Exception& E) {
         if (!Expected.Raises)
             Fail("unexpected exception", Utf8(E.Message()), Expected.Text);
         if (Utf8(E.Message()) != Expected.Text)
             Fail("wrong message", Utf8(E.Message()), Expected.Text);
-        if (Form1->Label1->text() != Before)
-            Fail("label changed on failure", Utf8(Form1->Label1->text()), Utf8(Before));
+        if (Form1->Label1->Text() != Before)
+            Fail("label changed on failure", Utf8(Form1->Label1->Text()), Utf8(Before));
     }
     return 0;
 }

@@ -38,19 +38,19 @@ private slots:
             ++Failures;
             Message = ToQString(E.Message());
         };
-        Form1->Edit2->setText(u"2");
-        Form1->Edit3->setText(u"1");
+        Form1->Edit2->SetText(u"2");
+        Form1->Edit3->SetText(u"1");
 
         constexpr int Clicks = 10000;
         constexpr int WarmUp = 1000;
         [[maybe_unused]] qint64 WarmResident = 0;
-        QString Line = ToQString(Form1->Label1->text()); // as it starts
+        QString Line = ToQString(Form1->Label1->Text()); // as it starts
         for (int I = 0; I < Clicks; ++I) {
             if (I == WarmUp)
                 WarmResident = residentBytes();
             const bool Good = I % 2 == 0;
             const QString Amount = QString::number(I) + (Good ? QString() : QStringLiteral(" "));
-            Form1->Edit1->setText(FromQString(Amount));
+            Form1->Edit1->SetText(FromQString(Amount));
             QTest::mouseClick(Button, Qt::LeftButton);
             QCoreApplication::processEvents();
             if (Good) {
@@ -58,7 +58,7 @@ private slots:
             } else {
                 QCOMPARE(Message, QStringLiteral("'%1' is not a valid integer value").arg(Amount));
             }
-            QCOMPARE(ToQString(Form1->Label1->text()), Line);
+            QCOMPARE(ToQString(Form1->Label1->Text()), Line);
             QCOMPARE(Failures, (I + 1) / 2);
         }
 

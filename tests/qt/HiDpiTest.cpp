@@ -46,11 +46,11 @@ private slots:
             String Text;
             int Room; // what frame and margins leave of the width
         } Cases[] = {
-            {QtWidget(Form1->SpeedButton1), Form1->SpeedButton1->text(), 8},
-            {QtWidget(Form1->Label1), Form1->Label1->text(), 0},
-            {QtWidget(Form1->Edit1), Form1->Edit1->text(), 8},
-            {QtWidget(Form1->Edit2), Form1->Edit2->text(), 8},
-            {QtWidget(Form1->Edit3), Form1->Edit3->text(), 8},
+            {QtWidget(Form1->SpeedButton1), Form1->SpeedButton1->Text(), 8},
+            {QtWidget(Form1->Label1), Form1->Label1->Text(), 0},
+            {QtWidget(Form1->Edit1), Form1->Edit1->Text(), 8},
+            {QtWidget(Form1->Edit2), Form1->Edit2->Text(), 8},
+            {QtWidget(Form1->Edit3), Form1->Edit3->Text(), 8},
         };
         for (const auto& Case : Cases) {
             const int Width =

@@ -45,7 +45,7 @@ QtLabel::QtLabel(QWidget* Parent) : QLabel(Parent)
     setTextFormat(Qt::PlainText);
 }
 
-void QtLabel::setText(const String& Text)
+void QtLabel::SetText(const String& Text)
 {
     QLabel::setText(ToQString(Text));
     if (accessibleName().isEmpty()) {

@@ -19,8 +19,8 @@ class QtFormWindow : public QWidget, public TWindowPeer
 
 public:
     QtFormWindow();
-    String text() const override { return FromQString(windowTitle()); }
-    void setText(const String& Text) override { setWindowTitle(ToQString(Text)); }
+    String Text() const override { return FromQString(windowTitle()); }
+    void SetText(const String& Text) override { setWindowTitle(ToQString(Text)); }
     void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
 };
 
@@ -30,8 +30,8 @@ class QtEdit : public QLineEdit, public TControlPeer
 
 public:
     explicit QtEdit(QWidget* Parent);
-    String text() const override { return FromQString(QLineEdit::text()); }
-    void setText(const String& Text) override { QLineEdit::setText(ToQString(Text)); }
+    String Text() const override { return FromQString(QLineEdit::text()); }
+    void SetText(const String& Text) override { QLineEdit::setText(ToQString(Text)); }
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
@@ -46,9 +46,9 @@ class QtLabel : public QLabel, public TControlPeer
 
 public:
     explicit QtLabel(QWidget* Parent);
-    String text() const override { return FromQString(QLabel::text()); }
+    String Text() const override { return FromQString(QLabel::text()); }
     // As QLabel's, and tells screen readers that the name they read, the text, changed.
-    void setText(const String& Text) override;
+    void SetText(const String& Text) override;
 };
 
 class QtSpeedButton : public QToolButton, public TControlPeer
@@ -57,6 +57,6 @@ class QtSpeedButton : public QToolButton, public TControlPeer
 
 public:
     QtSpeedButton(QWidget* Parent, TSpeedButton& Control);
-    String text() const override { return FromQString(QToolButton::text()); }
-    void setText(const String& Text) override { QToolButton::setText(ToQString(Text)); }
+    String Text() const override { return FromQString(QToolButton::text()); }
+    void SetText(const String& Text) override { QToolButton::setText(ToQString(Text)); }
 };

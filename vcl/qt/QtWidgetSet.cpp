@@ -96,7 +96,7 @@ std::unique_ptr<TControlPeer> TQtWidgetSet::CreatePeer(TWindowPeer& Window, TCon
         Peer = std::make_unique<QtSpeedButton>(Parent, static_cast<TSpeedButton&>(Control));
         break;
     }
-    Peer->setText(Control.text());
+    Peer->SetText(Control.Text());
     auto* Widget = dynamic_cast<QWidget*>(Peer.get()); // every peer here is a widget
     Widget->setObjectName(ToQString(Control.Name));
     Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);

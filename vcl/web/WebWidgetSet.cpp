@@ -59,8 +59,8 @@ class TWebControl : public TControlPeer
 {
 public:
     explicit TWebControl(int Id) : FElement(Id) {}
-    String text() const override { return FElement.Text(); }
-    void setText(const String& Text) override { FElement.SetText(Text); }
+    String Text() const override { return FElement.Text(); }
+    void SetText(const String& Text) override { FElement.SetText(Text); }
     int Id() const { return FElement.Id; }
 
 private:
@@ -72,8 +72,8 @@ class TWebWindow : public TWindowPeer
 {
 public:
     explicit TWebWindow(int Id) : FElement(Id) {}
-    String text() const override { return FElement.Text(); }
-    void setText(const String& Text) override { FElement.SetText(Text); }
+    String Text() const override { return FElement.Text(); }
+    void SetText(const String& Text) override { FElement.SetText(Text); }
     void SetTabOrder(const std::vector<TControlPeer*>& Stops) override
     {
         std::vector<int> Ids;
@@ -197,7 +197,7 @@ std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer& Window, TCo
     brywen_place(Peer->Id(), Control.Name.data(), Length(Control.Name), Control.Left, Control.Top,
                  Control.Width, Control.Height, Control.AccessibleName.data(),
                  Length(Control.AccessibleName));
-    Peer->setText(Control.text());
+    Peer->SetText(Control.Text());
     return Peer;
 }
 

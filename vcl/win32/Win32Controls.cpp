@@ -151,12 +151,12 @@ void UnregisterFormClasses()
 }
 
 // The form keeps its caption itself: nothing asks the window for it once it has gone.
-String TWin32Form::text() const
+String TWin32Form::Text() const
 {
     return FHandle ? WindowText(FHandle) : String();
 }
 
-void TWin32Form::setText(const String& Text)
+void TWin32Form::SetText(const String& Text)
 {
     if (FHandle)
         SetWindowTextW(FHandle, ToWide(Text).c_str());
@@ -363,7 +363,7 @@ TWin32Control::TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t*
     : FForm(Form), FControl(Control)
 {
     const int Id = FirstControlId + IndexOf(Form.Form(), Control);
-    FHandle = CreateWindowExW(ExStyle, Class, ToWide(Control.text()).c_str(), Style | WS_CHILD | WS_VISIBLE,
+    FHandle = CreateWindowExW(ExStyle, Class, ToWide(Control.Text()).c_str(), Style | WS_CHILD | WS_VISIBLE,
                               0, 0, 0, 0, Form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                               GetModuleHandleW(nullptr), nullptr);
     if (!FHandle)
@@ -402,12 +402,12 @@ void TWin32Control::Detach()
     FHandle = nullptr;
 }
 
-String TWin32Control::text() const
+String TWin32Control::Text() const
 {
     return FHandle ? WindowText(FHandle) : FLastText;
 }
 
-void TWin32Control::setText(const String& Text)
+void TWin32Control::SetText(const String& Text)
 {
     if (FHandle)
         SetWindowTextW(FHandle, ToWide(Text).c_str());
@@ -477,9 +477,9 @@ TWin32Label::TWin32Label(TWin32Form& Form, TLabel& Control)
     : TWin32Control(Form, Control, L"STATIC", SS_OWNERDRAW | SS_NOPREFIX, 0) // one line, centred, cut off
 {}
 
-void TWin32Label::setText(const String& Text)
+void TWin32Label::SetText(const String& Text)
 {
-    TWin32Control::setText(Text);
+    TWin32Control::SetText(Text);
     if (!Handle())
         return;
     InvalidateRect(Handle(), nullptr, TRUE);
@@ -512,7 +512,7 @@ void TWin32Label::Draw(const DRAWITEMSTRUCT& Item) const
     SetBkMode(DC, TRANSPARENT);
     SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
     // One line, never wrapped: a wider text stays centred and is clipped at both edges.
-    const std::wstring Text = ToWide(text());
+    const std::wstring Text = ToWide(Text());
     DrawTextW(DC, Text.c_str(), static_cast<int>(Text.size()), &Rect, Format);
     if (OldFont)
         SelectObject(DC, OldFont);

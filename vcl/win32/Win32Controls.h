@@ -36,8 +36,8 @@ public:
     // Set by the loop for the window it runs: its going ends the loop.
     void SetQuitOnDestroy(bool Quit) { FQuitOnDestroy = Quit; }
 
-    String text() const override;
-    void setText(const String& Text) override;
+    String Text() const override;
+    void SetText(const String& Text) override;
     void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
 
     // The control peers register while they live, so that a change of density moves them.
@@ -78,8 +78,8 @@ public:
     HWND Handle() const { return FHandle; }
     const TControl& Control() const { return FControl; }
 
-    String text() const override;
-    void setText(const String& Text) override;
+    String Text() const override;
+    void SetText(const String& Text) override;
 
     // Places the window at the form's density, in the form's font.
     void Layout(UINT Dpi, HFONT Font);
@@ -99,7 +99,7 @@ private:
     TWin32Form& FForm;
     TControl& FControl;
     HWND FHandle = nullptr;
-    String FLastText; // what text() answers once the window is gone
+    String FLastText; // what Text() answers once the window is gone
     std::vector<GUID> FProperties;
 };
 
@@ -119,7 +119,7 @@ class TWin32Label : public TWin32Control
 {
 public:
     TWin32Label(TWin32Form& Form, TLabel& Control);
-    void setText(const String& Text) override;
+    void SetText(const String& Text) override;
     void Draw(const DRAWITEMSTRUCT& Item) const;
 };
 
