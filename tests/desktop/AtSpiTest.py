@@ -73,6 +73,9 @@ fields = {c.name: c for c in controls if c.getRole() == pyatspi.ROLE_TEXT}
 check(f"fields are named {', '.join(names)}", sorted(fields) == sorted(names), repr(sorted(fields)))
 buttons = [c for c in controls if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
 check("one button, named as described", [b.name for b in buttons] == [facts["SpeedButton1"]["text"]])
+check("the button says how it is pressed",
+      [b.description for b in buttons] == [facts["SpeedButton1"]["accessibleDescription"]],
+      repr([b.description for b in buttons]))
 labels = [c for c in controls if c.getRole() == pyatspi.ROLE_LABEL]
 check("the result line reads as described", [l.name for l in labels] == [facts["Label1"]["text"]])
 

@@ -50,7 +50,7 @@ def load_facts(path):
         row = dict(zip(columns, line.split("\t")))
         for key in ("index", "left", "top", "width", "height", "tab", "fontHeight"):
             row[key] = int(row[key]) if row[key] != "" else None
-        for key in ("name", "text", "accessibleName", "font"):
+        for key in ("name", "text", "accessibleName", "font", "accessibleDescription"):
             row[key] = unescape(row[key])
         facts[row["name"]] = row
     return facts

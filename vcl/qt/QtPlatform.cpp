@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Desktop.h"
 #include "Platform.h"
 #include "QtControls.h"
 #include "QtWidgetSet.h"
+#include "Termination.h"
+#include "XpmResource.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,26 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "QtWidgetSet.h"
-#include "Desktop.h"
 #include "QtControls.h"
+#include "X11Frame.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 
 namespace {
-
-Qt::Alignment ToQt(TAlignment Alignment)
-{
-    switch (Alignment) {
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight | Qt::AlignTop;
-    case TAlignment::taLeftJustify:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignTop;
-}
 
 // QMessageBox's font, on the screen the box comes up on; Qt's pixels are device
 // independent, at 96 to the inch.
@@ -54,7 +41,7 @@ QWidget* QtWidget(const TForm* Form)
 
 std::unique_ptr<TWindowPeer> TQtWidgetSet::CreateWindow(TForm& Form)
 {
-    auto Window = std::make_unique<QtFormWindow>();
+    auto Window = std::make_unique<TQtForm>();
     Window->setObjectName(ToQString(Form.Name));
     Window->setWindowTitle(ToQString(Form.Caption));
     Window->resize(Form.ClientWidth, Form.ClientHeight);
@@ -80,28 +67,29 @@ std::unique_ptr<TWindowPeer> TQtWidgetSet::CreateWindow(TForm& Form)
 
 std::unique_ptr<TControlPeer> TQtWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
 {
-    auto* Parent = dynamic_cast<QtFormWindow*>(&Window);
+    auto* Parent = dynamic_cast<TQtForm*>(&Window);
     std::unique_ptr<TControlPeer> Peer;
     switch (Control.Kind) {
     case TControlKind::ckEdit:
-        Peer = std::make_unique<QtEdit>(Parent);
+        Peer = std::make_unique<TQtEdit>(Parent, static_cast<TEdit&>(Control));
         break;
-    case TControlKind::ckLabel: {
-        auto Label = std::make_unique<QtLabel>(Parent);
-        Label->setAlignment(ToQt(static_cast<const TLabel&>(Control).Alignment));
-        Peer = std::move(Label);
+    case TControlKind::ckLabel:
+        Peer = std::make_unique<TQtLabel>(Parent, static_cast<const TLabel&>(Control));
         break;
-    }
     case TControlKind::ckSpeedButton:
-        Peer = std::make_unique<QtSpeedButton>(Parent, static_cast<TSpeedButton&>(Control));
+        Peer = std::make_unique<TQtSpeedButton>(Parent, static_cast<TSpeedButton&>(Control));
         break;
     }
+    if (!Peer)
+        return nullptr; // a kind this back-end has never heard of: the core refuses the form
     Peer->SetText(Control.Text());
     auto* Widget = dynamic_cast<QWidget*>(Peer.get()); // every peer here is a widget
     Widget->setObjectName(ToQString(Control.Name));
     Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
     if (!Control.AccessibleName.empty())
         Widget->setAccessibleName(ToQString(Control.AccessibleName));
+    if (!Control.AccessibleDescription.empty())
+        Widget->setAccessibleDescription(ToQString(Control.AccessibleDescription));
     return Peer;
 }
 
@@ -121,11 +109,12 @@ std::unique_ptr<TBoxMeasure> TQtWidgetSet::MeasureErrorBox()
     return std::make_unique<TQtBoxMeasure>();
 }
 
-void TQtWidgetSet::ShowErrorBox(const String& Caption, const String& Text)
+void TQtWidgetSet::ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed)
 {
     QMessageBox Box(QMessageBox::Critical, ToQString(Caption), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText); // a typed "<b>" is text, not markup
     Box.setText(ToQString(Text));
     Box.exec();
+    Closed();
 }
