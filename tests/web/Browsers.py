@@ -77,7 +77,11 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, address):
+                pass  # a browser that went away mid-request: nothing for the test to hear
+
+        self.server = Server(("127.0.0.1", self.port), Handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -221,6 +225,19 @@ class Chromium(SeleniumEngine):
     def allow_clipboard(self, origin):
         self.cdp("Browser.grantPermissions", {"origin": origin,
                                               "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+    # For the bench: a script run before the page's own in every new document, the HTTP cache
+    # off or on, and loads that no service worker answers.
+    def preload(self, source):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def cache(self, disabled):
+        self.cdp("Network.enable")
+        self.cdp("Network.setCacheDisabled", {"cacheDisabled": disabled})
+
+    def bypass_worker(self):
+        self.cdp("Network.enable")
+        self.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
 
 class WebKit(SeleniumEngine):
@@ -417,6 +434,7 @@ class Firefox:
             if "id" in message and message["id"] in self.waiting:
                 self.waiting.pop(message["id"]).put(message)
             elif message.get("type") == "event":
+                message["page"] = self.location  # the page the tab shows as it happens
                 self.events.append(message)
 
     def send(self, method, params, timeout=60):
@@ -494,7 +512,7 @@ class Firefox:
         for e in self._take("network.beforeRequestSent"):
             request = e["params"]["request"]["url"]
             # The tab's requests are its page's; a worker's have no page to name.
-            out.append((self.location if e["params"].get("context") == self.context else "", request))
+            out.append((e["page"] if e["params"].get("context") == self.context else "", request))
         return out
 
     def screenshot(self, clip):
@@ -514,6 +532,17 @@ class Firefox:
 
     def allow_clipboard(self, origin):
         pass  # the write is made with the user's activation instead
+
+    def preload(self, source):
+        self.send("script.addPreloadScript", {"functionDeclaration": "() => {\n" + source + "\n}"})
+
+    def cache(self, disabled):
+        self.send("network.setCacheBehavior", {"cacheBehavior": "bypass" if disabled else "default"})
+
+    def bypass_worker(self):
+        # BiDi has no switch for it: no page registers a worker from here on, so none answers.
+        self.preload("if (navigator.serviceWorker) navigator.serviceWorker.register ="
+                     " () => Promise.reject(new Error('no workers in this run'));")
 
 
 def launch(name, **options):
