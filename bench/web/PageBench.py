@@ -71,7 +71,8 @@ def bench(args, engine):
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"]))
-    page = Page(engine)
+    # Firefox rounds its clocks to a millisecond unless told not to.
+    page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {}))
     site = None
     try:
         # A first visit, until the service worker has kept every file: what the server sent

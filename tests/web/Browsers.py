@@ -4,8 +4,9 @@ Debian's Chromium through chromedriver (and its DevTools protocol), Firefox ESR 
 WebDriver BiDi on a websocket of our own (Debian has no geckodriver), and WebKitGTK's
 MiniBrowser through WebKitWebDriver, on the X display the caller gives it (it has no headless
 mode). Input goes as W3C actions in all three; scripts are function bodies that read
-`arguments`, the async ones ending by calling the last argument. Every engine runs on a fresh
-profile in a temporary folder, and is ended by the id of the process it started."""
+`arguments`, the async ones ending by calling the last argument. Chromium and Firefox run on a
+fresh profile in a temporary folder, WebKitGTK in an ephemeral automation session; each is
+ended by the id of the process it started."""
 import base64
 import http.server
 import json
@@ -250,18 +251,13 @@ class WebKit(SeleniumEngine):
         assert os.environ.get("DISPLAY"), "WebKitGTK needs an X display"
         options = Options()
         options.binary_location = MINIBROWSER
-        options.add_argument("--automation")
-        # A fresh data folder of its own, whatever the MiniBrowser would keep between runs.
-        self.profile = tempfile.mkdtemp(prefix="brywen-webkit-")
+        options.add_argument("--automation")  # which keeps nothing: its session is ephemeral
         self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
         self.driver.set_window_rect(0, 0, *size)
         self.offset = None
 
     def quit(self):
-        try:
-            self.driver.quit()
-        finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
+        self.driver.quit()
 
     def console(self):
         return None
@@ -372,7 +368,11 @@ class Firefox:
     console_reason = None
 
     def __init__(self, headless=True, accessible=False, size=(800, 600), prefs=None):
-        self.profile = tempfile.mkdtemp(prefix="brywen-firefox-")
+        # The profile, and a home of its own for what Firefox keeps beside a profile.
+        self.root = tempfile.mkdtemp(prefix="brywen-firefox-")
+        self.profile, home = os.path.join(self.root, "profile"), os.path.join(self.root, "home")
+        os.mkdir(self.profile)
+        os.mkdir(home)
         settings = {"browser.shell.checkDefaultBrowser": False, "intl.accept_languages": "en-US",
                     "browser.startup.homepage_override.mstone": "ignore",
                     "datareporting.policy.dataSubmissionEnabled": False,
@@ -383,7 +383,8 @@ class Firefox:
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as f:
             for key, value in settings.items():
                 f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
-        env = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
+        env.update(HOME=home, MOZ_CRASHREPORTER_DISABLE="1")
         if accessible:
             env["GNOME_ACCESSIBILITY"] = "1"
         command = ["/usr/bin/firefox-esr", "--no-remote", "--profile", self.profile,
@@ -463,7 +464,7 @@ class Firefox:
                 self.ws.close()
         finally:
             end_process(self.process, group=True)
-            shutil.rmtree(self.profile, ignore_errors=True)
+            shutil.rmtree(self.root, ignore_errors=True)
 
     def navigate(self, url):
         self.location = url
