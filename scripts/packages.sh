@@ -12,6 +12,10 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
     wine64 fonts-wine python3
     lintian man-db git unzip
     osslsigncode openssl)
-# The page: Debian's emscripten (and binaryen's optimiser) builds it; headless Chromium,
-# driven through selenium, tests it.
-web_packages=(emscripten binaryen chromium chromium-driver python3-selenium)
+# The page: Debian's emscripten (and binaryen's optimiser) builds it; it is tested in three
+# engines: Chromium through chromedriver and selenium, Firefox ESR through WebDriver BiDi
+# (it speaks that itself), WebKitGTK's MiniBrowser through WebKitWebDriver; on Xvfb with
+# openbox, and over the accessibility bus (the test packages above) as a screen reader reads
+# it; right and middle clicks in WebKitGTK as real X input through xdotool.
+web_packages=(emscripten binaryen chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
+    xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)

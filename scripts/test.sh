@@ -31,8 +31,10 @@ bash tests/package/windows/SignTest.sh
 bash tests/package/windows/ReproducibleTest.sh
 
 # The page: built with emscripten into build/web, the core's tables under node, and the page
-# in headless Chromium from 127.0.0.1.
+# from 127.0.0.1 in Chromium, Firefox ESR and WebKitGTK, with axe-core from npm as pinned in
+# tests/web's lock file (no browser downloads: the engines are Debian's).
 bash "$root/scripts/setup.sh" "${web_packages[@]}"
+(cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
 cmake --preset web
 cmake --build --preset web
 ctest --preset web

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# The page in headless Chromium, served from 127.0.0.1: navigation to the form taking input,
+# The page in headless Chromium and Firefox ESR (--engine, one or both), served from 127.0.0.1: navigation to the form taking input,
 # against a bare page of the same five elements without wasm (made from the facts table),
 # the two taken in turn; the bytes of a first visit, compressed; click to new result line; a
 # million characters pasted into a field to the error box. No timed load goes through the
 # service worker.
-# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N]
+# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium --engine firefox]
 import argparse
 import gzip
 import html
@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from PageTest import Page, Site, read_facts  # noqa: E402
+from Browsers import ENGINES  # noqa: E402
 
 # When the form takes input: the first frame drawn once the first field has the focus, in ms
 # from the navigation's start (a frame waits for the stylesheet).
@@ -55,36 +56,43 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--facts", required=True)
     parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--engine", action="append", choices=[e for e in ENGINES if e != "webkit"])
     args = parser.parse_args()
+    status = 0
+    for engine in args.engine or ["chromium", "firefox"]:
+        status |= bench(args, engine)
+    return status
+
+
+def bench(args, engine):
     form, controls = read_facts(args.facts)
 
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"]))
-    page = Page(args)
+    # Firefox rounds its clocks to a millisecond unless told not to.
+    page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {}))
     site = None
     try:
         # A first visit, until the service worker has kept every file: what the server sent
         # whole, compressed as a host would (gzip -9), and what it answered "not modified".
         visit = Site(folder)
         page.open(visit.url)
-        page.driver.set_script_timeout(30)
-        page.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        page.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=30)
         page.wait("the worker", "return !!navigator.serviceWorker.controller")
         visit.stop()
         sent = [path for path, code in visit.requests if code == 200]
         unchanged = sum(1 for _, code in visit.requests if code == 304)
 
-        page.cdp("Network.enable")
-        page.cdp("Network.setBypassServiceWorker", {"bypass": True})
-        page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY})
+        page.e.bypass_worker()
+        page.e.preload(READY)
 
         # Asked once the page has loaded, and answered from within it: polling from here would
         # take the page's main thread while it starts.
         def ready(url):
-            page.driver.get(url)
-            return page.driver.execute_async_script("""const done = arguments[0];
+            page.navigate(url)
+            return page.js_async("""const done = arguments[0];
                 const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
                 poll();""")
 
@@ -95,7 +103,7 @@ def main():
         url = site.url
         starts = {}
         for mode, cold in (("first visit", True), ("HTTP cache", False)):
-            page.cdp("Network.setCacheDisabled", {"cacheDisabled": cold})
+            page.e.cache(cold)
             ready(url)
             ready(url + "baseline.html")
             starts[mode] = {"brywen": [], "baseline": []}
@@ -124,16 +132,13 @@ def main():
         # A million characters pasted into Edit2: the click's release to the box open, to its
         # frame, and the part of that spent in the program's own code (the click's handler and
         # the posted box, wrapped here).
-        huge = "<" + "5" * 999998 + ">"
-        page.cdp("Browser.grantPermissions", {"origin": url.rstrip("/"),
-                                              "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         boxes = []
         for _ in range(7):
             page.open(url)
-            page.click("Edit2")
-            page.driver.execute_async_script("navigator.clipboard.writeText(arguments[0]).then(arguments[1])", huge)
+            page.click_copying("Edit2", "'<' + '5'.repeat(999998) + '>'")
             page.select_all()
-            page.key("v", "KeyV", 86, 2, commands=["paste"])
+            page.key("v", "Control")
+            page.wait("the paste", "return document.getElementById('Edit2').value.length > 4")
             page.frame()
             page.js("""window.bench = {code: 0};
                 for (const name of ['_brywen_click', '_brywen_run_posted']) {
@@ -168,7 +173,8 @@ def main():
         return total
 
     page_files = [f for f in ["index.html", "brywen.css", "brywen.js", "brywen.wasm"] if os.path.exists(os.path.join(args.web, f))]
-    print(f"\nThe page in headless Chromium from 127.0.0.1, median of {args.runs} loads each, taken in turn:")
+    print(f"\nThe page in headless {engine.capitalize()} from 127.0.0.1, median of {args.runs} loads each,"
+          " taken in turn:")
     print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
     for mode, runs in starts.items():
         a, b = median(runs["brywen"]), median(runs["baseline"])

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The page in headless Chromium (bench/web/PageBench.py): start-up against a bare page, the
-# bytes of a first visit, click to line and a million characters to the error box.
+# The page in headless Chromium and Firefox ESR, one after the other (bench/web/PageBench.py):
+# start-up against a bare page, the bytes of a first visit, click to line and a million
+# characters to the error box.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/scripts/web.sh" --build

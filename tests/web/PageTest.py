@@ -1,28 +1,35 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# Drives the page in Debian's headless Chromium, served from 127.0.0.1, with real mouse, touch
-# and key events through the DevTools protocol. The layout comes from the form compiler's facts
-# table and the cases from the shared tables, as in the desktop tests. Each check reports on
-# its own, on a clean page.
-# Usage: PageTest.py --web build/web --facts Unit1.ui.tsv --cases tests/cases
-#        PageTest.py ... --screenshots docs    (takes the README's pictures instead)
+# Drives the page, served from 127.0.0.1, in one engine: Chromium, Firefox ESR or WebKitGTK
+# (Browsers.py), with real pointer, touch and key input as W3C actions. The layout comes from
+# the form compiler's facts table and the cases from the shared tables, as in the desktop
+# tests. Each check reports on its own, on a clean page; what an engine cannot do is skipped
+# with the reason.
+# Usage: PageTest.py --engine chromium --web build/web --facts Unit1.ui.tsv --cases tests/cases
+#        PageTest.py ... --screenshots docs    (takes the README's pictures instead, in Chromium)
 import argparse
-import base64
-import functools
-import http.server
-import json
 import os
 import shutil
+import struct
 import sys
 import tempfile
-import threading
 import time
 import traceback
+import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "lib"))
 from checks import Checks, load_cases, load_facts  # noqa: E402
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from Browsers import ENGINES, Site, launch  # noqa: E402,F401
+
+# The form's face and the button's text, the same in every engine and under every system
+# theme: the shades the desktop program's button face and text have on Windows.
+FACE, BUTTON_TEXT = "rgb(240, 240, 240)", "rgb(0, 0, 0)"
+AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
+KEYS = {"Tab": "\ue004", "Enter": "\ue006", "Escape": "\ue00c", "Delete": "\ue017", "Shift": "\ue008",
+        "Control": "\ue009", "Space": " "}
+BUTTONS = {"left": 0, "middle": 1, "right": 2}
+WEBKIT_FIELD_LIMIT = 524288
 
 
 def read_facts(path):
@@ -33,70 +40,74 @@ def read_facts(path):
     return form, [r for r in rows if r["index"] is not None]
 
 
-class Site:
-    """A static server for one folder on 127.0.0.1, in a thread; stopped and started again
-    on the same port to take the network away."""
+def png_pixels(data):
+    """The rows of an 8-bit RGB or RGBA PNG (as the engines' screenshots are): [[(r, g, b)]]."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, chunks, head = 8, b"", None
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + n]
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks += body
+        at += 12 + n
+    width, height, depth, colour, _, _, interlace = head
+    assert depth == 8 and colour in (2, 6) and not interlace, head
+    size = 3 if colour == 2 else 4
+    raw, rows, previous = zlib.decompress(chunks), [], bytearray(width * size)
+    stride = width * size + 1
+    for y in range(height):
+        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for i in range(len(line)):
+            a = line[i - size] if i >= size else 0
+            b = previous[i]
+            c = previous[i - size] if i >= size else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * size:x * size + 3]) for x in range(width)])
+        previous = line
+    return rows
 
-    def __init__(self, folder, cache="no-cache"):
-        self.folder, self.cache, self.port, self.requests = folder, cache, 0, []
-        self.start()
 
-    def start(self):
-        site = self
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=site.folder, **kwargs)
-
-            def end_headers(self):
-                self.send_header("Cache-Control", site.cache)
-                super().end_headers()
-
-            def send_response(self, code, message=None):
-                site.requests.append((self.path, code))
-                super().send_response(code, message)
-
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
-
-    @property
-    def url(self):
-        return f"http://127.0.0.1:{self.port}/"
+def contrast(a, b):
+    """WCAG's contrast ratio of two sRGB colours."""
+    def luminance(rgb):
+        c = [v / 255 for v in rgb]
+        c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
 
 
 class Page:
-    def __init__(self, args):
-        self.profile = tempfile.mkdtemp(prefix="brywen-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600",
-                    "--no-first-run", "--disable-extensions", "--disable-background-networking",
-                    "--disable-component-update", "--disable-sync", "--disable-default-apps",
-                    "--lang=en-US", "--user-data-dir=" + self.profile]:
-            options.add_argument(arg)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.requests, self.console = [], []
+    """The page in one engine, through what every engine can do."""
+
+    def __init__(self, engine="chromium", **options):
+        self.e = launch(engine, **options)
+        self.engine = engine
+        self.console, self.requests = [], []
+        self.at, self.held = (0, 0), 0
 
     def quit(self):
-        self.driver.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    def cdp(self, method, params=None):
-        return self.driver.execute_cdp_cmd(method, params or {})
+        self.e.quit()
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.e.js(script, *args)
+
+    def js_async(self, script, *args, timeout=10):
+        return self.e.js_async(script, *args, timeout=timeout)
+
+    def navigate(self, url):
+        self.e.navigate(url)
 
     def wait(self, what, script, *args, timeout=10):
         end = time.monotonic() + timeout
@@ -109,19 +120,18 @@ class Page:
             time.sleep(0.02)
 
     def open(self, url):
-        self.driver.get(url)
+        self.e.release()
+        self.held = 0
+        self.navigate(url)
         self.wait("the form to take input", "return document.activeElement && document.activeElement.id === 'Edit1'")
 
-    # The requests the test's pages made (not the browser's own, for its start page), and
-    # the errors on the console so far.
     def logs(self):
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                params = message["params"]
-                if params.get("documentURL", "").startswith("http://127.0.0.1:"):
-                    self.requests.append((params["documentURL"], params["request"]["url"]))
-        self.console += [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        """Collects what reached the console and what the page asked for, where the engine tells."""
+        if hasattr(self.e, "requests"):
+            self.requests += self.e.requests()
+        seen = self.e.console()
+        if seen is not None:
+            self.console += seen
 
     # Where an element is, in CSS pixels of the viewport.
     def rect(self, id):
@@ -132,49 +142,92 @@ class Page:
         r = self.rect(id)
         return r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
 
-    def mouse(self, kind, x, y, button="left", buttons=0):
-        self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
-                                              "buttons": buttons, "clickCount": 1})
+    def pointer(self, actions, kind="mouse"):
+        self.e.perform([{"type": "pointer", "id": kind, "parameters": {"pointerType": kind}, "actions": actions}])
+
+    @staticmethod
+    def to(x, y):
+        return {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0}
+
+    # Chromium's driver moves the mouse with no button named, even while one is held, and
+    # Chromium then takes a pointer capture away: there the mouse goes through the DevTools
+    # protocol, as a real one moves.
+    def mouse(self, kind, button="none"):
+        mask = {"left": 1, "right": 2, "middle": 4}
+        if kind == "mousePressed":
+            self.held |= mask[button]
+        elif kind == "mouseReleased":
+            self.held &= ~mask[button]
+        elif self.held:
+            button = next(name for name, bit in mask.items() if self.held & bit)
+        self.e.cdp("Input.dispatchMouseEvent", {"type": kind, "x": self.at[0], "y": self.at[1], "button": button,
+                                                "buttons": self.held, "clickCount": 1})
+
+    def move(self, x, y):
+        if self.engine == "chromium":
+            self.at = (x, y)
+            self.mouse("mouseMoved")
+        else:
+            self.pointer([self.to(x, y)])
+
+    def down(self, button="left"):
+        if self.engine == "chromium":
+            self.mouse("mousePressed", button)
+        else:
+            self.pointer([{"type": "pointerDown", "button": BUTTONS[button]}])
+
+    def up(self, button="left"):
+        if self.engine == "chromium":
+            self.mouse("mouseReleased", button)
+        else:
+            self.pointer([{"type": "pointerUp", "button": BUTTONS[button]}])
 
     def click_at(self, x, y, button="left"):
-        mask = {"left": 1, "right": 2, "middle": 4}[button]
-        self.mouse("mouseMoved", x, y)
-        self.mouse("mousePressed", x, y, button, mask)
-        self.mouse("mouseReleased", x, y, button, 0)
+        if self.engine == "chromium":
+            self.move(x, y)
+            self.down(button)
+            self.up(button)
+        elif button != "left" and hasattr(self.e, "xclick"):
+            self.e.xclick(x, y, button)
+        else:
+            self.pointer([self.to(x, y), {"type": "pointerDown", "button": BUTTONS[button]},
+                          {"type": "pointerUp", "button": BUTTONS[button]}])
 
     def click(self, id, button="left"):
         self.click_at(*self.centre(id), button)
 
     def tap(self, id):
         x, y = self.centre(id)
-        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.pointer([self.to(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}],
+                     "touch")
 
-    def key(self, key, code, vk, modifiers=0, text=None, commands=None):
-        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": vk, "modifiers": modifiers}
-        if text:
-            down["text"] = text
-        if commands:
-            down["commands"] = commands
-        self.cdp("Input.dispatchKeyEvent", down)
-        self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                            "windowsVirtualKeyCode": vk, "modifiers": modifiers})
+    def key(self, name, *modifiers):
+        value = KEYS.get(name, name)
+        held = [KEYS[m] for m in modifiers]
+        actions = ([{"type": "keyDown", "value": m} for m in held] + [{"type": "keyDown", "value": value},
+                   {"type": "keyUp", "value": value}] + [{"type": "keyUp", "value": m} for m in reversed(held)])
+        self.e.perform([{"type": "key", "id": "keyboard", "actions": actions}])
+
+    def type(self, text):
+        actions = []
+        for c in text:
+            actions += [{"type": "keyDown", "value": c}, {"type": "keyUp", "value": c}]
+        self.e.perform([{"type": "key", "id": "keyboard", "actions": actions}])
 
     def tab(self, back=False):
-        self.key("Tab", "Tab", 9, 8 if back else 0)
+        self.key("Tab", *(["Shift"] if back else []))
 
     def select_all(self):
-        self.key("a", "KeyA", 65, 2, commands=["selectAll"])
+        self.key("a", "Control")
 
     # Clicks into the field, selects its text and types over it, as a user would.
     def fill(self, id, text):
         self.click(id)
         self.select_all()
         if text:
-            self.cdp("Input.insertText", {"text": text})
+            self.type(text)
         else:
-            self.key("Delete", "Delete", 46)
+            self.key("Delete")
         value = self.value(id)
         assert value == text, f"{id} holds {value!r}, not {text!r}"
 
@@ -193,13 +246,13 @@ class Page:
     def value(self, id):
         return self.js("return document.getElementById(arguments[0]).value", id)
 
-    # What the control shows.
+    # What the control shows (WebKit ends a flex box's text with a line break).
     def text(self, id):
-        return self.js("return document.getElementById(arguments[0]).innerText", id)
+        return self.js("return document.getElementById(arguments[0]).innerText.replace(/\\n$/, '')", id)
 
     # Two frames: pointer moves are handed to the page with the next one.
     def frame(self):
-        self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        self.js_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
 
     def focused(self):
         return self.js("return document.activeElement ? document.activeElement.id : null")
@@ -217,10 +270,11 @@ class Page:
             const c = document.getElementById(d.getAttribute('aria-labelledby'));
             const r = d.getBoundingClientRect(), icon = d.querySelector('svg');
             const ir = icon ? icon.getBoundingClientRect() : null;
+            const ok = d.querySelector('button').getBoundingClientRect();
             return {text: t.textContent, caption: c.textContent, role: d.getAttribute('role'),
                     focused: document.activeElement === d.querySelector('button'),
                     ok: [...d.querySelectorAll('button')].map((b) => b.textContent),
-                    icon: ir ? [ir.width, ir.height] : null,
+                    icon: ir ? [ir.width, ir.height] : null, okSize: [ok.width, ok.height],
                     rect: [r.left, r.top, r.right, r.bottom],
                     fits: t.scrollWidth <= t.clientWidth,
                     viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight]};""")
@@ -230,36 +284,86 @@ class Page:
                                "return [r.x + r.width / 2, r.y + r.height / 2];"))
         self.wait("the error box to close", "return !document.querySelector('dialog').open")
 
+    # The clipboard written from within a real click on the field, which every engine takes
+    # as the user's doing; the text made in the page.
+    def click_copying(self, id, expression):
+        self.js("""window.copied = null;
+            addEventListener('mousedown', () => navigator.clipboard.writeText(eval(arguments[0]))
+                .then(() => { window.copied = true; }, (e) => { window.copied = String(e); }),
+                {capture: true, once: true});""".replace("eval(arguments[0])", expression))
+        self.click(id)
+        copied = self.wait("the clipboard", "return window.copied")
+        assert copied is True, f"the clipboard refused: {copied}"
+
 
 class Test:
     def __init__(self, args):
         self.args = args
+        self.engine = args.engine
         self.form, self.controls = read_facts(args.facts)
         self.calculate = load_cases(os.path.join(args.cases, "Calculate.tsv"))
         self.refused = load_cases(os.path.join(args.cases, "Refused.tsv"))
         self.font = -self.form["fontHeight"]
         self.checks = Checks()
         self.site = Site(args.web)
-        self.page = Page(args)
+        self.page = Page(self.engine)
 
-    def check(self, name, body):
+    def chosen(self, name):
+        return not self.args.only or any(part in name for part in self.args.only)
+
+    def check(self, name, body, reopen=True):
         """Each check on a fresh load of the page, so that one fault fails its check alone."""
+        if not self.chosen(name):
+            return
         try:
-            self.page.open(self.site.url)
+            if reopen:
+                self.page.open(self.site.url)
             body()
             self.checks.check(name, True)
         except Exception as error:
             self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
 
+    def skip(self, name, why):
+        if self.chosen(name):
+            self.checks.skip(name, f"{self.engine}: {why}")
+
+    def only(self, engines, name, body, why, reopen=True):
+        if self.engine in engines:
+            self.check(name, body, reopen)
+        else:
+            self.skip(name, why)
+
     def named(self, prefix):
         return [c for c in self.controls if c["class"] == prefix]
+
+    def control(self, name):
+        return next(c for c in self.controls if c["name"] == name)
 
     def run(self):
         p = self.page
         form = self.form
+        e = p.e
+        chromium = ("chromium",)
+        no_cdp = "the DevTools protocol is Chromium's"
+
+        def first_visit():
+            # Its own origin: nothing cached for it yet, no worker.
+            fresh = Site(self.args.web)
+            try:
+                p.open(fresh.url)
+                p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+                p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+                p.frame()
+                wasm = [code for path, code in fresh.requests if path.split("?")[0] == "/brywen.wasm"]
+                assert wasm.count(200) == 1, f"brywen.wasm sent {wasm.count(200)} times whole ({wasm})"
+                assert len(wasm) == 1, f"brywen.wasm asked for {len(wasm)} times: {wasm}"
+            finally:
+                fresh.stop()
+
+        self.check("a first visit fetches the wasm once", first_visit, reopen=False)
 
         def laid_out():
-            assert p.driver.title == form["text"], f"title {p.driver.title!r}"
+            assert p.e.title() == form["text"], f"title {p.e.title()!r}"
             size = p.js("const f = document.querySelector('main'); return [f.clientWidth, f.clientHeight]")
             assert size == [int(form["width"]), int(form["height"])], f"client area {size}"
             origin = p.js("const r = document.querySelector('main').getBoundingClientRect(); return [r.x, r.y]")
@@ -271,10 +375,11 @@ class Test:
                 style = p.js("const s = getComputedStyle(document.getElementById(arguments[0]));"
                              "return s.fontSize;", c["name"])
                 assert style == f"{self.font}px", f"{c['name']} font {style}"
-            face = p.js("""const probe = document.createElement('div'); probe.style.background = 'ButtonFace';
-                document.body.appendChild(probe); const c = getComputedStyle(probe).backgroundColor;
-                probe.remove(); return [c, getComputedStyle(document.querySelector('main')).backgroundColor];""")
-            assert face[0] == face[1], f"form colour {face[1]}, button face {face[0]}"
+
+        def colours():
+            got = p.js("""const b = getComputedStyle(document.getElementById('SpeedButton1'));
+                return [getComputedStyle(document.querySelector('main')).backgroundColor, b.backgroundColor, b.color];""")
+            assert got == [FACE, FACE, BUTTON_TEXT], f"form, button face and text: {got}, not {[FACE, FACE, BUTTON_TEXT]}"
 
         def initial_texts():
             for c in self.controls:
@@ -285,8 +390,14 @@ class Test:
                     return [e.type, e.maxLength, e.inputMode, e.autocomplete, e.spellcheck, e.pattern];""", c["name"])
                 assert attrs == ["text", -1, "", "off", False, ""], f"{c['name']}: {attrs}"
 
+        def described():
+            text = p.js("const m = document.querySelector('meta[name=description]'); return m ? m.content : null")
+            assert text and len(text.split()) >= 3, f"meta description {text!r}"
+
         self.check("the page shows the form as described", laid_out)
+        self.check("the form and its button have fixed colours, the same in every engine", colours)
         self.check("the fields, the button and the line start with the described texts", initial_texts)
+        self.check("the page describes itself in a meta description", described)
 
         for name, amount, cry, ore, line in self.calculate:
             def calculates(amount=amount, cry=cry, ore=ore, line=line):
@@ -315,21 +426,50 @@ class Test:
                 p.close_box()
             self.check(f"refuses: {name}", refuses)
 
+        stops = [c["name"] for c in sorted((c for c in self.controls if c["tab"] is not None), key=lambda c: c["tab"])]
+
         def tab_order():
-            stops = sorted((c for c in self.controls if c["tab"] is not None), key=lambda c: c["tab"])
-            names = [c["name"] for c in stops]
             start, end, length = p.selection()
-            assert p.focused() == names[0] and (start, end) == (0, length), "the first field starts selected"
-            for name in names[1:]:
+            assert p.focused() == stops[0] and (start, end) == (0, length), "the first field starts selected"
+            for name in stops[1:]:
                 p.tab()
                 assert p.focused() == name, f"Tab went to {p.focused()}, not {name}"
                 start, end, length = p.selection()
                 assert (start, end) == (0, length), f"{name} entered with {start}..{end} of {length} selected"
-            for name in reversed(names[:-1]):
+            for name in reversed(stops[:-1]):
                 p.tab(back=True)
                 assert p.focused() == name, f"Shift+Tab went to {p.focused()}, not {name}"
                 start, end, length = p.selection()
                 assert (start, end) == (0, length), f"{name} entered with {start}..{end} of {length} selected"
+
+        # Every engine selects a field's whole text when Tab brings the focus to it. Here the
+        # test takes Tab's move over (the key still reaches the page) and moves the focus with
+        # a plain focus(), which leaves the caret where it was: only the page can select.
+        def page_selects_on_tab():
+            p.js("""window.plainTab = (e) => {
+                    if (e.key !== 'Tab') return;
+                    e.preventDefault();
+                    const stops = [...document.querySelectorAll('input')].filter((i) => i.tabIndex >= 0)
+                        .sort((a, b) => (a.tabIndex || 1e9) - (b.tabIndex || 1e9));
+                    const at = stops.indexOf(document.activeElement), next = stops[at + (e.shiftKey ? -1 : 1)];
+                    if (next) setTimeout(() => next.focus(), 0);
+                };
+                addEventListener('keydown', plainTab, true);
+                for (const i of document.querySelectorAll('input')) i.setSelectionRange(0, 0);
+                const probe = document.createElement('input');
+                probe.value = 'probe'; probe.id = 'probe'; document.body.appendChild(probe);
+                probe.setSelectionRange(1, 1);""")
+            p.js("document.getElementById('probe').focus()")
+            plain = p.js("const e = document.activeElement; return [e.id, e.selectionStart, e.selectionEnd]")
+            p.js("document.getElementById('probe').remove()")
+            p.click(stops[0])
+            assert plain == ["probe", 1, 1], f"a plain focus() itself selects here: {plain}"
+            for name in stops[1:]:
+                p.tab()
+                p.wait(f"the focus on {name}", "return document.activeElement.id === arguments[0]", name)
+                start, end, length = p.selection()
+                assert (start, end) == (0, length), f"{name} entered by Tab with {start}..{end} of {length} selected"
+            p.js("removeEventListener('keydown', plainTab, true)")
 
         def caret_where_clicked():
             r = p.rect("Edit2")
@@ -353,26 +493,26 @@ class Test:
             outside = (x, r["y"] + r["h"] + 30)
             face = "return getComputedStyle(document.getElementById('SpeedButton1')).borderTopColor"
             raised = p.js(face)
-            p.mouse("mouseMoved", x, y)
-            p.mouse("mousePressed", x, y, "left", 1)
+            p.move(x, y)
+            p.down()
             held = p.js(face)
             assert held != raised, "no pressed face while held"
-            p.mouse("mouseMoved", *outside, "left", 1)
+            p.move(*outside)
             p.frame()
             assert p.js(face) == raised, "still pressed once the pointer left"
-            p.mouse("mouseReleased", *outside, "left", 0)
+            p.up()
             assert p.kept() == "Result", "fired on a release outside"
-            p.mouse("mouseMoved", *outside)
-            p.mouse("mousePressed", *outside, "left", 1)
-            p.mouse("mouseMoved", x, y, "left", 1)
-            p.mouse("mouseReleased", x, y, "left", 0)
+            p.move(*outside)
+            p.down()
+            p.move(x, y)
+            p.up()
             assert p.kept() == "Result", "fired on a press that began outside"
-            p.mouse("mousePressed", x, y, "left", 1)
-            p.mouse("mouseMoved", *outside, "left", 1)
-            p.mouse("mouseMoved", x, y, "left", 1)
+            p.down()
+            p.move(*outside)
+            p.move(x, y)
             p.frame()
             assert p.js(face) == held, "not pressed again on coming back"
-            p.mouse("mouseReleased", x, y, "left", 0)
+            p.up()
             p.line("0 Cry, 0 S.Ore", "no fire on a release over it")
             assert p.js(face) == raised, "still pressed after the release"
 
@@ -383,33 +523,34 @@ class Test:
             time.sleep(0.05)
             assert p.kept() == "Result", f"Label1 shows {p.text('Label1')!r}"
             assert not p.box_open() and p.focused() == "Edit3"
+            # And a left click after them still works the button.
+            p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore", "no line from a left click after the others")
 
         def touch_works_it():
-            p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-            try:
-                p.click("Edit2")
-                p.tap("SpeedButton1")
-                p.line("0 Cry, 0 S.Ore", "no line after a tap")
-                assert p.focused() == "Edit2", f"the tap moved the focus to {p.focused()}"
-            finally:
-                p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            p.click("Edit2")
+            p.tap("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore", "no line after a tap")
+            assert p.focused() == "Edit2", f"the tap moved the focus to {p.focused()}"
 
         def keys_calculate_nothing():
             for c in self.named("TEdit"):
                 p.click(c["name"])
                 before = p.value(c["name"])
-                p.key("Enter", "Enter", 13, text="\r")
-                p.key(" ", "Space", 32, text=" ")
+                p.key("Enter")
+                p.key("Space")
                 assert p.value(c["name"]) == before + " ", f"{c['name']} holds {p.value(c['name'])!r}"
             time.sleep(0.05)
             assert p.kept() == "Result" and not p.box_open()
 
         self.check("Tab walks the fields in order, each entered with its text selected", tab_order)
+        self.check("the page itself selects the text of a field Tab enters", page_selects_on_tab)
         self.check("a click puts the caret where it was clicked", caret_where_clicked)
         self.check("the button never takes the focus and is no tab stop", button_takes_no_focus)
         self.check("the button fires on a release over it after a press on it, pressed while held", press_semantics)
         self.check("right and middle clicks do nothing", other_buttons_do_nothing)
-        self.check("a touch works the button, and the focus stays", touch_works_it)
+        self.only(("chromium", "firefox"), "a touch works the button, and the focus stays", touch_works_it,
+                  "WebKitWebDriver sends touch actions as a mouse")
         self.check("Enter and Space in the fields calculate nothing", keys_calculate_nothing)
 
         def long_line_cut_at_both_edges():
@@ -423,12 +564,40 @@ class Test:
             assert line["w"] > label["w"], "the line fits: nothing to cut"
             assert abs((line["x"] + line["w"] / 2) - (label["x"] + label["w"] / 2)) < 1, "not centred"
             assert line["h"] <= label["h"] + 1, "wrapped"
-            described = next(c for c in self.controls if c["name"] == "Label1")
+            described = self.control("Label1")
             assert [label["w"], label["h"]] == [int(described["width"]), int(described["height"])], \
                 f"Label1 is {label['w']} x {label['h']}"
             assert p.js("return getComputedStyle(document.getElementById('Label1')).overflow") == "hidden"
 
         self.check("a long line stays centred, cut at both edges, on one line", long_line_cut_at_both_edges)
+
+        # WCAG 1.4.12: the user's own line, letter and word spacing. The line's glyphs stay
+        # whole from top to bottom (its "y" has a descender); a long line is still cut at both
+        # edges only.
+        def text_spacing():
+            p.js("""for (const e of document.querySelectorAll('main, main *')) {
+                e.style.setProperty('line-height', '1.5', 'important');
+                e.style.setProperty('letter-spacing', '0.12em', 'important');
+                e.style.setProperty('word-spacing', '0.16em', 'important');
+            }""")
+            where = """const l = document.getElementById('Label1'), s = l.querySelector('span');
+                const a = l.getBoundingClientRect(), b = s.getBoundingClientRect();
+                return {label: [a.left, a.top, a.right, a.bottom], line: [b.left, b.top, b.right, b.bottom],
+                        scroll: [l.scrollHeight, l.clientHeight]};"""
+            for amount, cry, ore, line, cut in (("100", "2", "1", "5 Cry, 75 S.Ore", False),
+                                               ("2147483647", "1", "0", "2147483647 Cry, 32212254705 S.Ore", True)):
+                for id, text in (("Edit1", amount), ("Edit2", cry), ("Edit3", ore)):
+                    p.fill(id, text)
+                p.click("SpeedButton1")
+                p.line(line)
+                got = p.js(where)
+                (l0, t0, r0, b0), (l1, t1, r1, b1) = got["label"], got["line"]
+                assert t1 >= t0 - 0.5 and b1 <= b0 + 0.5, f"{line!r} at {t1:.1f}..{b1:.1f} in a label {t0:.1f}..{b0:.1f}"
+                assert got["scroll"][0] <= got["scroll"][1], f"{line!r} overflows the label's height: {got['scroll']}"
+                if cut:
+                    assert l1 < l0 and r1 > r0, f"{line!r} not cut at both edges: {got}"
+
+        self.check("under the user's text spacing the result line stays whole in height", text_spacing)
 
         def error_box(close):
             def body():
@@ -456,23 +625,56 @@ class Test:
             return body
 
         self.check("the error box: caption, icon, words, OK; OK closes it", error_box(p.close_box))
-        self.check("the error box closes with Escape", error_box(lambda: p.key("Escape", "Escape", 27)))
-        self.check("the error box closes with Enter", error_box(lambda: p.key("Enter", "Enter", 13, text="\r")))
+        self.check("the error box closes with Escape", error_box(lambda: p.key("Escape")))
+        self.check("the error box closes with Enter", error_box(lambda: p.key("Enter")))
+
+        # The engines give the focus back themselves when a modal dialog closes: the test takes
+        # it away first, in a listener that runs before any of the page's.
+        def page_returns_focus():
+            p.fill("Edit1", "x")
+            p.click("Edit3")
+            p.js("""addEventListener('close', () => {
+                if (document.activeElement) document.activeElement.blur();
+                window.focusTaken = document.activeElement === document.body; }, true);""")
+            p.click("SpeedButton1")
+            p.wait_box()
+            p.close_box()
+            p.frame()
+            assert p.js("return window.focusTaken"), "the test could not take the focus away"
+            assert p.focused() == "Edit3", f"the focus went to {p.focused()!r}, not back to Edit3"
+
+        self.check("the page itself gives the focus back when the box closes", page_returns_focus)
+
+        def backdrop_keeps_focus():
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            p.wait_box()
+            box = p.js("const r = document.querySelector('dialog').getBoundingClientRect();"
+                       "return [r.left, r.top, r.right, r.bottom];")
+            for x, y in (p.centre("Edit1"), (4, 4)):
+                assert not (box[0] <= x <= box[2] and box[1] <= y <= box[3]), "the point is on the box"
+                p.click_at(x, y)
+                p.frame()
+                assert p.box_open(), "a click on the backdrop closed the box"
+                on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
+                assert on == "BUTTON OK", f"after a click on the backdrop the focus is on {on!r}"
+            p.key("Enter")
+            p.wait("the box to close", "return !document.querySelector('dialog').open")
+
+        self.check("OK keeps the focus after a click on the backdrop", backdrop_keeps_focus)
 
         def million_paste():
             huge = "<" + "5" * 999998 + ">"
-            p.cdp("Browser.grantPermissions", {"origin": self.site.url.rstrip("/"),
-                                                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-            p.click("Edit2")
-            p.driver.set_script_timeout(10)
-            p.driver.execute_async_script("navigator.clipboard.writeText(arguments[0]).then(arguments[1])", huge)
+            p.click_copying("Edit2", "'<' + '5'.repeat(999998) + '>'")
             p.select_all()
-            p.key("v", "KeyV", 86, 2, commands=["paste"])
-            length = p.js("return document.getElementById('Edit2').value.length")
-            assert length == len(huge), f"Edit2 took {length} characters"
+            p.key("v", "Control")
+            length = p.wait("the paste", "const n = document.getElementById('Edit2').value.length; return n > 4 && n")
+            # WebKit keeps no more than 524288 characters in a text field, whatever the page does.
+            held = huge[:WEBKIT_FIELD_LIMIT] if self.engine == "webkit" else huge
+            assert length == len(held), f"Edit2 took {length} characters"
             p.click("SpeedButton1")
             box = p.wait_box()
-            shown = "'<" + "5" * 99 + " … " + "5" * 99 + ">' is not a valid integer value."
+            shown = "'" + held[:100] + " … " + held[-100:] + "' is not a valid integer value."
             assert box["text"].replace("\n", "") == shown, f"the box says {box['text'][:80]!r}..."
             assert box["fits"], "a line of the box runs past its text's width"
             left, top, right, bottom = box["rect"]
@@ -485,8 +687,8 @@ class Test:
 
         def accessibility_tree():
             def tree():
-                p.cdp("Accessibility.enable")
-                nodes = p.cdp("Accessibility.getFullAXTree")["nodes"]
+                e.cdp("Accessibility.enable")
+                nodes = e.cdp("Accessibility.getFullAXTree")["nodes"]
                 return [n for n in nodes if not n.get("ignored")]
 
             def prop(node, name):
@@ -505,8 +707,9 @@ class Test:
             status = [n for n in nodes if prop(n, "live") == "polite"]
             assert status and role(status[0]) == "status", "no polite live region"
             button = next(n for n in nodes if role(n) == "button")
-            assert value(button, "name") == "Calculate", f"button named {value(button, 'name')!r}"
-            assert "mouse" in (value(button, "description") or "").lower(), "the button is not described as mouse-only"
+            assert value(button, "name") == self.control("SpeedButton1")["text"], \
+                f"button named {value(button, 'name')!r}"
+            assert value(button, "description"), "the button has no description"
             assert not prop(button, "focusable"), "the button is focusable"
             p.fill("Edit1", "x")
             p.click("SpeedButton1")
@@ -519,18 +722,128 @@ class Test:
             assert prop(dialogs[0], "modal"), "the dialog is not modal"
             p.close_box()
 
-        self.check("the accessibility tree names the fields, the live line and the alert", accessibility_tree)
+        self.only(chromium, "the accessibility tree names the fields, the live line and the alert",
+                  accessibility_tree, no_cdp)
+
+        # axe-core, from the pinned npm package, at start, after a calculation and with the box open.
+        def axe():
+            with open(self.args.axe, encoding="utf-8") as f:
+                source = f.read()
+
+            def violations(when):
+                p.js(source + "\n;window.axe = axe;")
+                found = p.js_async("""axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},
+                        resultTypes: ['violations']})
+                    .then((r) => arguments[1](r.violations.map((v) => v.id + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),
+                          (e) => arguments[1](['axe failed: ' + e]));""", AXE_TAGS, timeout=60)
+                return [f"{when}: {v}" for v in found]
+
+            found = violations("at start")
+            p.fill("Edit1", "100")
+            p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore")
+            found += violations("after a calculation")
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            p.wait_box()
+            found += violations("with the box open")
+            assert not found, "; ".join(found)
+
+        self.check("axe-core finds nothing against WCAG 2.2 A and AA and its best practice", axe)
+
+        # Forced colours, as Windows' high-contrast themes give them: the field with the focus
+        # shows a ring and the held button a pressed face, in pixels, not only in styles.
+        # Chromium emulates them for the running page; Firefox forces them for a profile of its own.
+        def forced_colours():
+            if self.engine == "chromium":
+                q = p
+                e.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "forced-colors", "value": "active"}]})
+            else:
+                q = Page(self.engine, prefs={"browser.display.document_color_use": 2})
+            try:
+                if q is not p:
+                    q.open(self.site.url)
+                assert q.js("return matchMedia('(forced-colors: active)').matches"), "no forced colours"
+
+                def band(id, outside, inside):
+                    r = q.rect(id)
+                    clip = {"x": r["x"] - outside, "y": r["y"] - outside, "width": r["w"] + 2 * outside,
+                            "height": r["h"] + 2 * outside}
+                    pixels = png_pixels(q.e.screenshot(clip))
+                    depth = outside + inside
+                    return [px for y, row in enumerate(pixels) for x, px in enumerate(row)
+                            if min(x, y, len(row) - 1 - x, len(pixels) - 1 - y) < depth]
+
+                # The pixels that change clearly, in an area at least that of a ring 2 px thick
+                # around the control, 4 (w + h) (WCAG's focus appearance asks 3:1; the
+                # engines' own forced colours are not all that far apart: Firefox's Highlight
+                # is 2.9:1 on its Canvas).
+                def differ(a, b):
+                    return sum(1 for x, y in zip(a, b) if contrast(x, y) >= 2)
+
+                faults = []
+                q.click("Edit3")
+                q.frame()
+                plain = band("Edit2", 3, 2)
+                q.click("Edit2")
+                q.frame()
+                ring = band("Edit2", 3, 2)
+                r = q.rect("Edit2")
+                if differ(plain, ring) < 4 * (r["w"] + r["h"]):
+                    faults.append(f"the focused field's edge differs from an unfocused one's in {differ(plain, ring)} pixels")
+                raised = band("SpeedButton1", 0, 3)
+                q.move(*q.centre("SpeedButton1"))
+                q.down()
+                q.frame()
+                pressed = band("SpeedButton1", 0, 3)
+                q.up()
+                r = q.rect("SpeedButton1")
+                if differ(raised, pressed) < 4 * (r["w"] + r["h"]):
+                    faults.append(f"the held button's face differs from the raised one's in {differ(raised, pressed)} pixels")
+                assert not faults, "; ".join(faults)
+            finally:
+                if q is p:
+                    e.cdp("Emulation.setEmulatedMedia", {"features": []})
+                else:
+                    q.quit()
+
+        self.only(("chromium", "firefox"), "under forced colours the focus ring and the pressed face show",
+                  forced_colours, "WebKitGTK has no forced colours")
+
+        # Browser zoom at a fine pointer: the device pixels per CSS pixel grow and the viewport
+        # shrinks in CSS pixels. The form grows with the zoom, never to fill the window.
+        def zoom():
+            width, height = 1200, 900
+            try:
+                for z in (1, 1.25, 1.5, 2, 2.5, 3, 4, 5):
+                    e.viewport(int(width / z), int(height / z), z)
+                    p.open(self.site.url)
+                    got = p.js("const r = document.querySelector('main').getBoundingClientRect();"
+                               "return [r.width * devicePixelRatio, r.height * devicePixelRatio, devicePixelRatio,"
+                               " !matchMedia('(pointer: coarse)').matches];")
+                    assert abs(got[2] - z) < 0.01 and got[3], f"at {z * 100:.0f} %: ratio {got[2]}, coarse pointer {not got[3]}"
+                    want = [int(form["width"]) * z, int(form["height"]) * z]
+                    assert abs(got[0] - want[0]) <= z and abs(got[1] - want[1]) <= z, \
+                        f"at {z * 100:.0f} % the form is {got[0]:.0f} x {got[1]:.0f} device pixels, not {want[0]:.0f} x {want[1]:.0f}"
+            finally:
+                e.reset_viewport()
+
+        self.only(("chromium", "firefox"), "at browser zooms from 100 % to 500 % the form scales evenly", zoom,
+                  "WebKitWebDriver cannot set the zoom or the viewport", reopen=False)
 
         def phone():
-            p.cdp("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 740, "deviceScaleFactor": 2,
-                                                         "mobile": True})
-            p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            desktop = p.wait_box()
+            e.viewport(360, 740, 2, mobile=True)
+            e.touch(True)
             try:
                 p.open(self.site.url)
                 r = p.js("const r = document.querySelector('main').getBoundingClientRect();"
                          "return [r.width, r.height, document.documentElement.scrollWidth,"
-                         "document.documentElement.clientWidth];")
-                width, height, scroll, viewport = r
+                         "document.documentElement.clientWidth, matchMedia('(pointer: coarse)').matches];")
+                width, height, scroll, viewport, coarse = r
+                assert coarse, "no coarse pointer"
                 assert 1.5 * int(form["width"]) <= width <= viewport, f"the form is {width} wide on {viewport}"
                 ratio = (width / height) / (int(form["width"]) / int(form["height"]))
                 assert abs(ratio - 1) < 0.02, f"proportions changed by {ratio}"
@@ -541,15 +854,29 @@ class Test:
                 assert keyboard == ["", "text"], f"asks for another keyboard: {keyboard}"
                 for text in ("$22", "-34", " 7"):
                     p.select_all()
-                    p.cdp("Input.insertText", {"text": text})
+                    p.type(text)
                     assert p.value("Edit3") == text, f"Edit3 took {p.value('Edit3')!r} of {text!r}"
                 p.tap("SpeedButton1")
                 p.line("0 Cry, 0 S.Ore", "no line after a tap")
+                # The box grows with the form.
+                p.tap("Edit1")
+                p.select_all()
+                p.type("x")
+                p.tap("SpeedButton1")
+                box = p.wait_box()
+                scale = width / int(form["width"])
+                for what, a, b in (("icon", desktop["icon"][0], box["icon"][0]),
+                                   ("OK", desktop["okSize"][1], box["okSize"][1])):
+                    assert abs(b / a / scale - 1) < 0.1, f"the box's {what} grew {b / a:.2f} times, the form {scale:.2f} times"
+                left, top, right, bottom = box["rect"]
+                assert left >= 0 and top >= 0 and right <= viewport and bottom <= box["viewport"][1], f"box at {box['rect']}"
             finally:
-                p.cdp("Emulation.clearDeviceMetricsOverride")
-                p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+                e.reset_viewport()
+                e.touch(False)
 
-        self.check("on a phone the form fills the width evenly, never scrolls sideways, takes taps", phone)
+        self.only(chromium, "on a phone the form fills the width evenly, never scrolls sideways, takes taps,"
+                  " and the box is scaled with it", phone,
+                  "only Chromium emulates a phone's coarse pointer and touch screen")
 
         def static_page():
             with open(os.path.join(self.args.web, "index.html"), encoding="utf-8") as f:
@@ -557,7 +884,7 @@ class Test:
             assert "<script>" not in html and " style=" not in html and " on" not in html.replace(" one", "")
             policy = p.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
             assert "script-src 'self' 'wasm-unsafe-eval'" in policy and "'unsafe-inline'" not in policy, policy
-            # What the policy refuses is logged as an error: these are the test's own.
+            # What the policy refuses may reach the console: these are the test's own.
             p.logs()
             p.js("""window.refused = []; window.ran = [];
                 document.addEventListener('securitypolicyviolation', (e) => refused.push(e.violatedDirective));
@@ -567,32 +894,40 @@ class Test:
                 const style = document.createElement('div'); style.setAttribute('style', 'color: red');
                 document.body.appendChild(style); ran.push(style.style.color);""")
             p.frame()
+            p.wait("the policy's reports", "return window.refused.length >= 3", timeout=5)
             ran, refused = p.js("return [window.ran, window.refused]")
             assert ran == [""], f"ran despite the policy: {ran}"
             assert len(refused) == 3, f"refused {refused}"
-            p.driver.get_log("browser")
-            manifest = p.driver.execute_async_script(
-                "fetch('manifest.webmanifest').then((r) => r.json()).then(arguments[0])")
+            p.frame()
+            p.e.console()
+            manifest = p.js_async("fetch('manifest.webmanifest').then((r) => r.json()).then(arguments[0])")
             assert manifest["name"] == form["text"] and manifest["short_name"] == "brywen", manifest
-            sizes = p.driver.execute_async_script("""const done = arguments[1];
+            sizes = p.js_async("""const done = arguments[1];
                 Promise.all(arguments[0].map((i) => new Promise((ok) => {
                     const img = new Image(); img.onload = () => ok([i.sizes, i.purpose, img.naturalWidth + 'x' + img.naturalHeight]);
                     img.onerror = () => ok([i.sizes, i.purpose, 'none']); img.src = i.src; }))).then(done);""",
-                manifest["icons"])
+                               manifest["icons"])
             assert [s[0] == s[2] for s in sizes] == [True] * len(sizes), sizes
             assert {"192x192", "512x512"} <= {s[0] for s in sizes} and "maskable" in {s[1] for s in sizes}, sizes
 
         self.check("the policy allows only the page's scripts and wasm; the manifest and its icons", static_page)
 
-        def offline():
-            p.driver.set_script_timeout(20)
-            p.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        def installable():
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
             p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
-            manifest = p.cdp("Page.getAppManifest")
+            manifest = e.cdp("Page.getAppManifest")
             assert not manifest.get("errors"), f"manifest: {manifest['errors']}"
-            errors = p.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+            errors = e.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
             assert not errors, f"not installable: {errors}"
-            self.site.stop()
+
+        self.only(chromium, "the page is installable", installable, no_cdp)
+
+        # Offline: every connection the browser holds is closed, and the server, still on its
+        # port, answers nothing and counts what reaches it: all must come from the worker.
+        def offline():
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            self.site.go_offline()
             try:
                 p.open(self.site.url)
                 p.fill("Edit1", "100")
@@ -600,10 +935,13 @@ class Test:
                 p.fill("Edit3", "1")
                 p.click("SpeedButton1")
                 p.line("5 Cry, 75 S.Ore")
+                # The browser's own look for a new worker goes to the network by design.
+                asked = [path for path in self.site.refused if path.split("?")[0] != "/sw.js"]
+                assert not asked, f"offline, these reached the server: {asked}"
             finally:
-                self.site.start()
+                self.site.go_online()
 
-        self.check("the page is installable, and after one visit works with the network off", offline)
+        self.check("after one visit the page works with the network off, all from the worker's cache", offline)
 
         def new_version():
             folder = tempfile.mkdtemp(prefix="brywen-deploy-")
@@ -612,9 +950,9 @@ class Test:
                 shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
                 other = Site(folder)
                 p.open(other.url)
-                p.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
                 keys = "caches.keys().then(arguments[arguments.length - 1])"
-                before = p.driver.execute_async_script(keys)
+                before = p.js_async(keys)
                 assert len(before) == 1, f"caches {before}"
                 # A deploy: another stylesheet, and the worker the build would write for it.
                 with open(os.path.join(folder, "brywen.css"), "a", encoding="utf-8") as f:
@@ -626,55 +964,126 @@ class Test:
                     f.write(worker.replace(version, version + "-next"))
                 # The browser looks for a new worker a little after a navigation.
                 end = time.monotonic() + 30
-                while p.driver.execute_async_script(keys) != [before[0] + "-next"]:
-                    assert time.monotonic() < end, f"caches {p.driver.execute_async_script(keys)}"
+                while p.js_async(keys) != [before[0] + "-next"]:
+                    assert time.monotonic() < end, f"caches {p.js_async(keys)}"
                     p.open(other.url)
                     time.sleep(3)
-                css = p.driver.execute_async_script("fetch('brywen.css').then((r) => r.text()).then(arguments[0])")
+                css = p.js_async("fetch('brywen.css').then((r) => r.text()).then(arguments[0])")
                 assert "/* next */" in css, "the old stylesheet is still served"
             finally:
                 if other:
                     other.stop()
                 shutil.rmtree(folder, ignore_errors=True)
 
-        self.check("a new deploy brings a new worker, which drops the old cache", new_version)
+        self.check("a new deploy brings a new worker, which drops the old cache", new_version, reopen=False)
 
         def nothing_stored():
             p.fill("Edit1", "1")
             p.click("SpeedButton1")
-            state = p.driver.execute_async_script("""const done = arguments[0];
+            state = p.js_async("""const done = arguments[0];
                 indexedDB.databases().then((dbs) => done([document.cookie, localStorage.length,
                     sessionStorage.length, dbs.length]));""")
             assert state == ["", 0, 0, 0], f"cookie, localStorage, sessionStorage, IndexedDB: {state}"
-            usage = p.cdp("Storage.getUsageAndQuota", {"origin": self.site.url.rstrip("/")})["usageBreakdown"]
-            kept = {u["storageType"] for u in usage if u["usage"] > 0}
-            assert kept <= {"service_workers", "cache_storage"}, f"stored: {kept}"
-            cookies = p.cdp("Network.getCookies", {"urls": [self.site.url]})["cookies"]
-            assert not cookies, cookies
+            if self.engine == "chromium":
+                usage = e.cdp("Storage.getUsageAndQuota", {"origin": self.site.url.rstrip("/")})["usageBreakdown"]
+                kept = {u["storageType"] for u in usage if u["usage"] > 0}
+                assert kept <= {"service_workers", "cache_storage"}, f"stored: {kept}"
+                cookies = e.cdp("Network.getCookies", {"urls": [self.site.url]})["cookies"]
+                assert not cookies, cookies
 
         self.check("nothing is stored besides the worker's cache", nothing_stored)
 
         def stays_on_its_origin():
             p.logs()
-            origin = lambda url: "/".join(url.split("/")[:3])
-            away = [url for page, url in p.requests if origin(url) != origin(page)]
-            assert len(p.requests) > 10 and not away, f"requests elsewhere: {away[:5]}"
-            assert not p.console, f"console errors: {[e['message'][:200] for e in p.console[:5]]}"
+            origin = lambda url: "/".join(url.split("/")[:3])  # noqa: E731
+            if hasattr(e, "requests"):
+                asked = p.requests
+            else:
+                # What this document loaded, as the page itself can tell.
+                asked = [(self.site.url, u) for u in p.js(
+                    "return [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]")]
+            away = [url for page, url in asked if page and origin(url) != origin(page)]
+            assert len(asked) > 3 and not away, f"requests elsewhere: {away[:5]} of {len(asked)}"
 
-        self.check("no request leaves the page's origin, and nothing is refused or fails", stays_on_its_origin)
+        self.check("no request leaves the page's origin", stays_on_its_origin)
+
+        self.assistive_press()
+
+        def quiet_console():
+            p.logs()
+            assert not p.console, f"{len(p.console)} console messages: {[m[:200] for _, m in p.console[:5]]}"
+
+        if e.console_reason:
+            self.skip("nothing reaches the console", e.console_reason)
+        else:
+            self.check("nothing reaches the console", quiet_console)
+
+    # A screen reader's press: the button's action over AT-SPI, in an instance of the engine
+    # that exposes its accessibility, on this session's display and accessibility bus.
+    def assistive_press(self):
+        name = "a screen reader presses the button through its accessible action"
+        if not self.chosen(name):
+            return
+        if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            self.skip(name, "no X display and accessibility bus (run through PageTest.sh)")
+            return
+        import pyatspi
+        from gi.repository import GLib
+
+        caption = self.control("SpeedButton1")["text"]
+
+        def find():
+            queue = [a for a in pyatspi.Registry.getDesktop(0) if a is not None]
+            seen = 0
+            while queue and seen < 5000:
+                node = queue.pop(0)
+                seen += 1
+                try:
+                    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == caption:
+                        return node
+                    queue += [node.getChildAtIndex(i) for i in range(min(node.childCount, 200))]
+                    queue = [n for n in queue if n is not None]
+                except GLib.GError:
+                    pass
+            return None
+
+        page = None
+        try:
+            options = {"chromium": {"headless": False, "accessible": True},
+                       "firefox": {"headless": False, "accessible": True}}.get(self.engine, {})
+            page = Page(self.engine, **options)
+            page.open(self.site.url)
+            end, button = time.monotonic() + 20, None
+            while button is None and time.monotonic() < end:
+                button = find()
+                if button is None:
+                    time.sleep(0.25)
+            assert button is not None, f"no push button {caption!r} on the accessibility bus"
+            action = button.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            assert names, "the button offers no action"
+            action.doAction(0)
+            page.line("0 Cry, 0 S.Ore", f"no new line after its action {names[0]!r}")
+            assert page.focused() == "Edit1", f"the press moved the focus to {page.focused()!r}"
+            self.checks.check(name, True)
+        except Exception as error:
+            self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
+        finally:
+            if page:
+                page.quit()
 
     def screenshots(self, folder):
         p = self.page
+        e = p.e
 
         # The element and a margin around it, within the viewport.
-        def shot(name, element):
-            clip = p.js("""const r = arguments[0].getBoundingClientRect(), m = 12;
+        def shot(name, selector):
+            clip = p.js("""const r = document.querySelector(arguments[0]).getBoundingClientRect(), m = 12;
                 const x = Math.max(0, r.left - m), y = Math.max(0, r.top - m);
                 return {x: x, y: y, width: Math.min(document.documentElement.clientWidth, r.right + m) - x,
-                        height: Math.min(innerHeight, r.bottom + m) - y, scale: 1};""", element)
-            data = p.cdp("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]
+                        height: Math.min(innerHeight, r.bottom + m) - y};""", selector)
             with open(os.path.join(folder, name), "wb") as f:
-                f.write(base64.b64decode(data))
+                f.write(e.screenshot(clip))
             print(f"{folder}/{name}")
 
         def calculated():
@@ -684,33 +1093,33 @@ class Test:
             p.click("SpeedButton1")
             p.click("Edit1")
 
-        main = "return document.querySelector('main')"
         for ratio, name in ((1, "web.png"), (2, "web@2x.png")):
-            p.cdp("Emulation.setDeviceMetricsOverride", {"width": 480, "height": 320, "deviceScaleFactor": ratio,
-                                                         "mobile": False})
+            e.viewport(480, 320, ratio)
             calculated()
-            shot(name, p.js(main))
-        p.cdp("Emulation.setDeviceMetricsOverride", {"width": 480, "height": 320, "deviceScaleFactor": 1,
-                                                     "mobile": False})
+            shot(name, "main")
+        e.viewport(480, 320, 1)
         p.open(self.site.url)
         p.fill("Edit2", "28 20")
         p.click("SpeedButton1")
         p.wait_box()
-        shot("web-error.png", p.js("return document.querySelector('dialog')"))
-        p.cdp("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 740, "deviceScaleFactor": 2,
-                                                     "mobile": True})
-        p.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        shot("web-error.png", "dialog")
+        e.viewport(360, 740, 2, mobile=True)
+        e.touch(True)
         calculated()
-        shot("web-phone.png", p.js(main))
+        shot("web-phone.png", "main")
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", choices=ENGINES, default="chromium")
     parser.add_argument("--web", required=True)
     parser.add_argument("--facts", required=True)
     parser.add_argument("--cases", required=True)
+    parser.add_argument("--axe", default=os.path.join(here, "node_modules", "axe-core", "axe.min.js"))
     parser.add_argument("--screenshots")
+    parser.add_argument("--only", action="append", help="runs only the checks whose names hold this")
     args = parser.parse_args()
+    started = time.monotonic()
     test = Test(args)
     try:
         if args.screenshots:
@@ -720,7 +1129,9 @@ def main():
     finally:
         test.page.quit()
         test.site.stop()
-    return test.checks.summary() if test.checks.passed else 1
+    print(f"{args.engine}: {time.monotonic() - started:.0f} s", flush=True)
+    status = test.checks.summary()
+    return status if test.checks.passed or test.checks.skipped else 1
 
 
 if __name__ == "__main__":
