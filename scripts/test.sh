@@ -20,8 +20,9 @@ ctest --preset test
 bash tests/package/debian/PackageTest.sh build/test
 bash tests/package/debian/ReproducibleTest.sh
 
-# The same program and package for arm64, cross-built: the core's tables under qemu, and the
-# package's program, extracted, under qemu on Xvfb; then two builds byte for byte.
+# The same program and package for arm64, cross-built: the core's tables under qemu; the
+# package checked as the one above and against it, its program unpacked and run under qemu
+# on Xvfb; then two builds byte for byte.
 cmake --preset arm64
 cmake --build --preset arm64
 ctest --preset arm64
