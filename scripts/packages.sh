@@ -4,6 +4,10 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-
 # The Windows program: cross-built with mingw-w64; its build tools need the Qt above. Its
 # installer is made with NSIS, its portable archive with zip.
 windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
+# The Linux program for arm64: Debian's cross compiler, the arm64 Qt beside the build
+# machine's (multiarch; setup.sh adds the architecture) with the xcb it links and Debian's
+# pkg-config for arm64, and qemu to run what it builds.
+arm64_packages=(g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64 qemu-user)
 # Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts;
 # osslsigncode and openssl sign the Windows release with a throwaway certificate.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev

@@ -12,5 +12,16 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
+# A package of another architecture (name:arm64) needs that architecture known to dpkg before
+# the one update, so that the update fetches its lists too.
+for package in "${missing[@]}"; do
+    case $package in
+    *:*)
+        arch=${package##*:}
+        [ "$arch" = "$(dpkg --print-architecture)" ] || dpkg --print-foreign-architectures | grep -qx "$arch" ||
+            "${as_root[@]}" dpkg --add-architecture "$arch"
+        ;;
+    esac
+done
 "${as_root[@]}" apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}"
+bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" \
+    "${test_packages[@]}"
 cd "$root"
 
 # Formatting is part of the contract: .clang-format at the root.
@@ -18,6 +19,15 @@ ctest --preset test
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
 bash tests/package/debian/ReproducibleTest.sh
+
+# The same program and package for arm64, cross-built: the core's tables under qemu; the
+# package checked as the one above and against it, its program unpacked and run under qemu
+# on Xvfb; then two builds byte for byte.
+cmake --preset arm64
+cmake --build --preset arm64
+ctest --preset arm64
+bash tests/package/debian/PackageTest.sh build/arm64 build/test/brywen_*_amd64.deb
+bash tests/package/debian/ReproducibleTest.sh arm64
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
 cmake --preset windows

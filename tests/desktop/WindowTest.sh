@@ -2,10 +2,15 @@
 # SPDX-License-Identifier: MIT
 # The real window under Xvfb with openbox: frame, hints, a real click, and the exit code
 # after the window manager's close request, checked against the form's facts.
-# Usage: WindowTest.sh BRYWEN FACTS (the form compiler's Unit1.ui.tsv)
+# Usage: WindowTest.sh BRYWEN FACTS (the form compiler's Unit1.ui.tsv); BRYWEN_EMULATOR, if
+# set, is the command that runs a program of another architecture (qemu-aarch64).
 set -euo pipefail
 brywen=$(realpath "$1")
 facts=$2
+read -ra emulator <<<"${BRYWEN_EMULATOR:-}"
+# Emulated, every step is slower: the waits are longer too.
+slow=1
+[ "${#emulator[@]}" -eq 0 ] || slow=4
 
 source "$(dirname "$0")/../lib/session.sh"
 source "$(dirname "$0")/../lib/checks.sh"
@@ -23,11 +28,11 @@ start_openbox
 # The command line is not the program's: Qt's own options must change nothing, and the
 # style sheet they name is never read.
 printf '* { background: #ff0000; }\n' >"$work/red.qss"
-"$brywen" -qwindowtitle Wrong -qwindowgeometry 300x300+10+10 -stylesheet "$work/red.qss" -reverse \
-    2>"$work/brywen.log" &
+"${emulator[@]}" "$brywen" -qwindowtitle Wrong -qwindowgeometry 300x300+10+10 -stylesheet "$work/red.qss" \
+    -reverse 2>"$work/brywen.log" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" | head -n 1)
-wait_until 50 sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
+window=$(timeout $((20 * slow)) xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" | head -n 1)
+wait_until $((50 * slow)) sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q ="
 
 prop() { xprop -notype -id "$window" "$1" | sed 's/^[^=]*= *//'; }
 
@@ -62,20 +67,20 @@ before=$(label)
 centre() { echo "$(($(fact "$facts" "$1" left) + $(fact "$facts" "$1" width) / 2)) $(($(fact "$facts" "$1" top) + $(fact "$facts" "$1" height) / 2))"; }
 xdotool mousemove --window "$window" $(centre SpeedButton1) click 1
 changed() { test "$(label)" != "$before"; }
-check "click on Calculate updates the result line" wait_until 50 changed
+check "click on Calculate updates the result line" wait_until $((50 * slow)) changed
 
 # The window manager's close request (WM_DELETE_WINDOW) ends the program with exit code 0.
 wmctrl -i -c "$window"
 status=0
-timeout 10 tail --pid="$app" -f /dev/null || status=timeout
+timeout $((10 * slow)) tail --pid="$app" -f /dev/null || status=timeout
 [ "$status" = timeout ] || { wait "$app" || status=$?; }
 check "exit code 0 after close (got $status)" test "$status" = 0
 [ "$status" = 0 ] || cat "$work/brywen.log"
 
 # A session's SIGTERM ends the program as a close does.
-"$brywen" 2>>"$work/brywen.log" &
+"${emulator[@]}" "$brywen" 2>>"$work/brywen.log" &
 app=$!
-timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" >/dev/null
+timeout $((20 * slow)) xdotool search --sync --onlyvisible --pid "$app" --name "^$caption\$" >/dev/null
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?

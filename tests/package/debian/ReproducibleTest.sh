@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Builds the release twice, from two copies of the sources that differ in path, file times
 # and umask, and compares the program and the Debian package byte for byte.
+# Usage: ReproducibleTest.sh [PRESET] (release, or a cross build's such as arm64; its tests
+# are left out)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
+preset=${1:-release}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$root/tests/lib/sources.sh"
 source "$root/tests/lib/checks.sh"
 build() { # sources, build folder, umask of the build
     # cpack under 022, as dpkg-buildpackage does: its ar headers take their modes from it.
-    (umask "$3" && cmake -S "$1" --preset release -B "$2" >"$2.log" 2>&1 &&
+    (umask "$3" && cmake -S "$1" --preset "$preset" -B "$2" -DBUILD_TESTING=OFF >"$2.log" 2>&1 &&
         cmake --build "$2" -j2 >>"$2.log" 2>&1 && cd "$2" && umask 0022 && cpack -G DEB >>"$2.log" 2>&1) ||
         { cat "$2.log"; echo "FAIL: the build in $2"; exit 1; }
 }
