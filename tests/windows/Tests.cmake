@@ -15,7 +15,7 @@ target_include_directories(DriverHook PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ImportTest.sh $<TARGET_FILE:brywen>)
 
 add_test(NAME GuiTest
-    COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/GuiTest.py ${CMAKE_CURRENT_LIST_DIR}/wine.sh
+    COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/GuiTest.py ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh
             $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_LIST_DIR}/../cases ${BRYWEN_FORM_FACTS}
             $<TARGET_FILE:brywen-misbound>)
 set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)

@@ -20,7 +20,7 @@ zip=$build/brywen-$version-win64.zip
 exe=$build/app/brywen.exe
 
 source "$here/../../lib/session.sh"
-source "$here/../../lib/wine.sh"
+source "$here/../../lib/wine-prefix.sh"
 
 source "$here/../../lib/checks.sh"
 # One NAME=VALUE line of a probe's output.
