@@ -15,6 +15,11 @@ TWin32SpeedButton::TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control)
     : TWin32Peer(Form, Control, L"BUTTON", BS_PUSHBUTTON, 0), FButton(Control)
 {}
 
+TWin32SpeedButton::~TWin32SpeedButton()
+{
+    FButton.MouseCancel(); // a press the window takes with it
+}
+
 void TWin32SpeedButton::SetDown(bool Down)
 {
     if (Handle())

@@ -9,6 +9,7 @@ class TWin32SpeedButton : public TWin32Peer<TSpeedButtonPeer>
 {
 public:
     TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control);
+    ~TWin32SpeedButton() override;
     void SetDown(bool Down) override;
 
 protected:
