@@ -203,7 +203,11 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
     const LPARAM Inside = MAKELPARAM(Face.right / 2, Face.bottom / 2);
     const LPARAM Outside = MAKELPARAM(Face.right + 20, Face.bottom / 2);
     int Clicks = 0;
-    Form1->SpeedButton1->OnClick = [&](TObject*) { ++Clicks; };
+    bool Captured = false; // the pointer held by the button at the click
+    Form1->SpeedButton1->OnClick = [&](TObject*) {
+        ++Clicks;
+        Captured = GetCapture() == Button;
+    };
     const auto Pushed = [&] { return (SendMessageW(Button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
 
     const struct
@@ -212,6 +216,7 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
         std::vector<std::pair<UINT, LPARAM>> Messages;
         int Clicks;
     } Rows[] = {
+        // Told to the core as such, not as a pointer press the BUTTON class would make of it.
         {"a screen reader's press", {{BM_CLICK, 0}}, 1},
         {"left press released over it", {{WM_LBUTTONDOWN, Inside}, {WM_LBUTTONUP, Inside}}, 1},
         {"a quick second press", {{WM_LBUTTONDBLCLK, Inside}, {WM_LBUTTONUP, Inside}}, 1},
@@ -226,6 +231,7 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
     };
     for (const auto& Row : Rows) {
         Clicks = 0;
+        Captured = false;
         for (const auto& [Message, L] : Row.Messages) {
             SendMessageW(Button, Message, Message == WM_KEYDOWN || Message == WM_KEYUP ? L : 0,
                          Message == WM_KEYDOWN || Message == WM_KEYUP ? 0 : L);
@@ -237,6 +243,9 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
             }
         }
         EXPECT_EQ(Clicks, Row.Clicks) << Row.Name;
+        if (Row.Messages.front().first == BM_CLICK) {
+            EXPECT_FALSE(Captured) << Row.Name;
+        }
         EXPECT_FALSE(Pushed()) << Row.Name;
         EXPECT_FALSE(Form1->SpeedButton1->Pressed()) << Row.Name;
         EXPECT_NE(GetCapture(), Button) << Row.Name;
