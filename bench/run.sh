@@ -63,7 +63,7 @@ cmake -S "$root/bench/win32" -B "$windows/baseline" -G Ninja --toolchain "$toolc
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$windows/baseline" -j2 >/dev/null
 
-source "$root/tests/lib/wine.sh"
+source "$root/tests/lib/wine-prefix.sh"
 # One server and one wineboot for every run, so that no run pays for setting up the prefix.
 start_wine persistent
 # One timed start. A start that fails (the launcher ends it, and what it started, itself) is

@@ -4,6 +4,7 @@
 // \n, \r and \xHH escapes, so that spaces, tabs and any letter survive the line protocol.
 #include <windows.h>
 
+#include "Win32AccessibilityIds.h"
 #include "Win32ControlIds.h"
 
 #include <fcntl.h>
@@ -280,7 +281,6 @@ std::string ResourceIcons(const std::wstring& File)
 // The WinEvents the program raises, as "id:object:child" (id: the control's, 0 for the form,
 // x for any other window). Out-of-context hooks are called through the hooking thread's
 // message queue, and the main thread waits on standard input: a thread of their own pumps it.
-constexpr DWORD EventObjectLiveRegionChanged = 0x8019; // of Windows 8 on
 
 struct TWatch
 {
@@ -363,6 +363,49 @@ std::string Events()
     return Answer;
 }
 
+// Starts Line with the show state Show in its start-up information, as a shortcut does.
+std::string Launch(int Show, std::wstring Line)
+{
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    Start.dwFlags = STARTF_USESHOWWINDOW;
+    Start.wShowWindow = static_cast<WORD>(Show);
+    PROCESS_INFORMATION Process{};
+    if (!CreateProcessW(nullptr, Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start, &Process))
+        return "error CreateProcess failed";
+    CloseHandle(Process.hThread);
+    if (Launched)
+        CloseHandle(Launched);
+    Launched = Process.hProcess;
+    return "ok " + std::to_string(Process.dwProcessId);
+}
+
+constexpr wchar_t ReferenceClass[] = L"BrywenReference";
+
+// The reference: a plain sizeable window, shown the way the program shows its own.
+int Reference()
+{
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof Class;
+    Class.lpfnWndProc = [](HWND Window, UINT Message, WPARAM W, LPARAM L) -> LRESULT {
+        if (Message == WM_DESTROY)
+            PostQuitMessage(0);
+        return DefWindowProcW(Window, Message, W, L);
+    };
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = ReferenceClass;
+    RegisterClassExW(&Class);
+    const HWND Window = CreateWindowExW(0, ReferenceClass, L"reference", WS_OVERLAPPEDWINDOW, 40, 40, 240,
+                                        120, nullptr, nullptr, Class.hInstance, nullptr);
+    ShowWindow(Window, SW_SHOWNORMAL);
+    MSG Message;
+    while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&Message);
+        DispatchMessageW(&Message);
+    }
+    return 0;
+}
+
 // "form", or a control by its index in the form description.
 HWND Control(const std::string& Id)
 {
@@ -416,20 +459,15 @@ std::string Run(const std::string& Command, const std::string& Argument)
         // launch SHOW PATH: the program started as a shortcut would start it, with the show
         // state SHOW (3: "Run: Maximized") in its start-up information.
         const size_t Space = Argument.find(' ');
-        STARTUPINFOW Start{};
-        Start.cb = sizeof Start;
-        Start.dwFlags = STARTF_USESHOWWINDOW;
-        Start.wShowWindow = static_cast<WORD>(std::stoi(Argument.substr(0, Space)));
-        std::wstring Line = L'"' + Unescape(Argument.substr(Space + 1)) + L'"';
-        PROCESS_INFORMATION Process{};
-        if (!CreateProcessW(nullptr, Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Start,
-                            &Process))
-            return "error CreateProcess failed";
-        CloseHandle(Process.hThread);
-        if (Launched)
-            CloseHandle(Launched);
-        Launched = Process.hProcess;
-        return "ok " + std::to_string(Process.dwProcessId);
+        return Launch(std::stoi(Argument.substr(0, Space)),
+                      L'"' + Unescape(Argument.substr(Space + 1)) + L'"');
+    }
+    if (Command == "launchref") {
+        // launchref SHOW: the driver's own reference window, started the same way, to tell
+        // whether this system applies the show state at all.
+        std::wstring Path(MAX_PATH, L'\0');
+        Path.resize(GetModuleFileNameW(nullptr, Path.data(), MAX_PATH));
+        return Launch(std::stoi(Argument), L'"' + Path + L"\" reference");
     }
     if (Command == "exitcode") {
         // Of the program launch started, once it has ended.
@@ -447,6 +485,8 @@ std::string Run(const std::string& Command, const std::string& Argument)
         return SetForegroundWindow(Form) && WaitFor([] { return GetForegroundWindow() == Form; })
                    ? "ok"
                    : "error the form is not in front";
+    if (Command == "enabled")
+        return IsWindowEnabled(Form) ? "ok 1" : "ok 0";
     if (Command == "alive")
         return IsWindow(Form) ? "ok 1" : "ok 0";
     if (Command == "gone")
@@ -519,6 +559,22 @@ std::string Run(const std::string& Command, const std::string& Argument)
         PostMessageW(Ok, BM_CLICK, 0, 0);
         return WaitFor([Box] { return !IsWindow(Box); }) ? "ok" : "error the box stayed";
     }
+    if (Command == "boxowner") {
+        // Whose the box is: "form" for the form's, "none" for nobody's.
+        const HWND Box = FindBox();
+        const HWND Owner = Box ? GetWindow(Box, GW_OWNER) : nullptr;
+        return !Box ? "error no message box" : Owner == Form ? "ok form" : Owner ? "ok other" : "ok none";
+    }
+    if (Command == "movebox") {
+        // movebox X Y: the box's top-left corner there, out of the way of a click.
+        const HWND Box = FindBox();
+        const size_t Space = Argument.find(' ');
+        return Box && SetWindowPos(Box, nullptr, std::stoi(Argument.substr(0, Space)),
+                                   std::stoi(Argument.substr(Space + 1)), 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? "ok"
+                   : "error the box did not move";
+    }
     if (Command == "boxgone") {
         return WaitFor([] { return FindBox() == nullptr; }) ? "ok" : "error the box stayed";
     }
@@ -556,8 +612,10 @@ std::string Run(const std::string& Command, const std::string& Argument)
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1 && std::string_view(argv[1]) == "reference")
+        return Reference();
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     std::string Line;

@@ -3,6 +3,7 @@
 // process cannot read (Wine keeps menus, icons and accessible objects per process).
 #include <windows.h>
 
+#include "Win32AccessibilityIds.h"
 #include "Win32ControlIds.h"
 
 #include <oleacc.h>
@@ -109,12 +110,6 @@ std::string BoxIcon()
 
 constexpr GUID AccessibleInterface = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-constexpr GUID AccNameProperty = {
-    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-constexpr GUID AccPropServicesClass = {
-    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr GUID AccPropServicesInterface = {
-    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 std::string Utf8(const wchar_t* Text, UINT Length)
 {
@@ -242,8 +237,6 @@ std::string LiveSetting(HWND Window)
 // to Polite (1): "code value" for each.
 std::string LiveRegion(HWND Label)
 {
-    constexpr GUID LiveSettingProperty = {
-        0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
     HWND Static =
         CreateWindowExW(0, L"Static", L"", SS_LEFT, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     void* Services = nullptr;
@@ -254,7 +247,7 @@ std::string LiveRegion(HWND Label)
         VARIANT Polite;
         VariantInit(&Polite);
         V_VT(&Polite) = VT_I4;
-        V_I4(&Polite) = 1;
+        V_I4(&Polite) = LiveSettingPolite;
         Result = Props->SetHwndProp(Static, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                     LiveSettingProperty, Polite);
     }
@@ -271,10 +264,10 @@ std::string LiveRegion(HWND Label)
 }
 
 // The program's answers to a change of density to Dpi, as a move to another monitor brings:
-// first the size it asks for there, then the move itself, to a rectangle scaled the naive
-// way (the frame grown with the client area), as Windows suggests where the frame does not
-// scale. Answers whether it answered, the size it asked for, and the frame's own width and
-// height at Dpi.
+// first the size it asks for there, then the move itself, to a rectangle elsewhere (where the
+// other monitor is) scaled the naive way (the frame grown with the client area), as Windows
+// suggests where the frame does not scale. Answers whether it answered, the size it asked
+// for, the frame's own width and height at Dpi, and the suggested rectangle's top-left corner.
 std::string ChangeDensity(HWND Form, UINT Dpi)
 {
     SIZE Asked{0, 0};
@@ -285,9 +278,10 @@ std::string ChangeDensity(HWND Form, UINT Dpi)
     const HDC Screen = GetDC(nullptr);
     const UINT Old = static_cast<UINT>(GetDeviceCaps(Screen, LOGPIXELSY)); // where the window was laid out
     ReleaseDC(nullptr, Screen);
-    RECT Suggested{Now.left, Now.top,
-                   Now.left + MulDiv(Now.right - Now.left, static_cast<int>(Dpi), static_cast<int>(Old)),
-                   Now.top + MulDiv(Now.bottom - Now.top, static_cast<int>(Dpi), static_cast<int>(Old))};
+    const LONG Left = Now.left + 40, Top = Now.top + 30;
+    RECT Suggested{Left, Top,
+                   Left + MulDiv(Now.right - Now.left, static_cast<int>(Dpi), static_cast<int>(Old)),
+                   Top + MulDiv(Now.bottom - Now.top, static_cast<int>(Dpi), static_cast<int>(Old))};
     // The frame the system gives the window's style at that density, to tell the client area
     // inside the size asked for.
     RECT Frame{0, 0, 0, 0};
@@ -300,7 +294,8 @@ std::string ChangeDensity(HWND Form, UINT Dpi)
         AdjustWindowRectEx(&Frame, Style, FALSE, ExStyle);
     SendMessageW(Form, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
     return std::to_string(Answered) + ' ' + std::to_string(Asked.cx) + ' ' + std::to_string(Asked.cy) + ' ' +
-           std::to_string(Frame.right - Frame.left) + ' ' + std::to_string(Frame.bottom - Frame.top);
+           std::to_string(Frame.right - Frame.left) + ' ' + std::to_string(Frame.bottom - Frame.top) + ' ' +
+           std::to_string(Left) + ' ' + std::to_string(Top);
 }
 
 } // namespace

@@ -242,14 +242,16 @@ def windows_path(path):
 
 def test_density_change(d):
     """Dragged to a monitor of twice the density: the size asked for there, then a client area of
-    exactly twice the described size after the move, whatever rectangle Windows suggests."""
-    answered, width, height, frame_width, frame_height = (int(v) for v in d.ask("dpi 192").split())
+    exactly twice the described size after the move, in the place Windows suggests (elsewhere
+    than the window was, as on another monitor) whatever the size it suggests."""
+    answered, width, height, frame_width, frame_height, left, top = (int(v) for v in d.ask("dpi 192").split())
     form = FORM["Form1"]
     check("WM_GETDPISCALEDSIZE answered", answered == 1)
     # Asked for: twice the described client area in the system's frame for 192 dpi (which
     # Windows draws there; Wine and Windows 10 1607 keep the old frame, hence the measuring).
     asked = [width - frame_width, height - frame_height]
     check("192 dpi: asks for room for twice the client area", asked == [form["width"] * 2, form["height"] * 2], repr(asked))
+    check(f"192 dpi: the frame where suggested, at {left},{top}", d.numbers("rect form")[:2] == [left, top], d.ask("rect form"))
     client = d.numbers("client")[:2]
     check(f"192 dpi: client {form['width'] * 2} x {form['height'] * 2} after the move", client == [form["width"] * 2, form["height"] * 2], repr(client))
     _, _, x0, y0 = d.numbers("client")
@@ -257,12 +259,23 @@ def test_density_change(d):
         l, t, r, b = d.numbers(f"rect {control}")
         check(f"192 dpi: control {control} doubled", (l - x0, t - y0, r - l, b - t) == (cl * 2, ct * 2, cw * 2, ch * 2), f"{(l - x0, t - y0, r - l, b - t)}")
     check("192 dpi: the font doubled", d.ask(f"font {EDIT1}") == f"{FORM_FONT_HEIGHT * 2} MS Shell Dlg", d.ask(f"font {EDIT1}"))
-    d.ask("dpi 96")
+    _, _, _, _, _, left, top = (int(v) for v in d.ask("dpi 96").split())
+    check(f"back at 96 dpi: the frame where suggested, at {left},{top}", d.numbers("rect form")[:2] == [left, top], d.ask("rect form"))
     check("back at 96 dpi: the described client area", d.numbers("client")[:2] == [form["width"], form["height"]], d.ask("client"))
 
 
 def test_maximized_start(d):
-    """Started from a shortcut set to "Maximized": the fixed dialog all the same, at its place."""
+    """Started from a shortcut set to "Maximized": the fixed dialog all the same, at its place.
+    Only where a plain window of the driver's own, started the same way, does come up
+    maximized: elsewhere the correction would never run, and the check could not fail."""
+    d.ask("launchref 3")
+    d.ask("find BrywenReference")
+    reference = d.ask("zoomed")
+    d.ask("close")
+    d.ask("exitcode")
+    if reference != "1":
+        skip("maximized start", "this Wine does not apply a shortcut's \"Maximized\": a plain window started so is not maximized either")
+        return
     d.ask(f"launch 3 {escape(windows_path(BRYWEN))}")
     try:
         d.ask(f"find {escape(FORM['Form1']['class'])}")
@@ -343,6 +356,28 @@ def test_tables(d):
         check(f"refused {name}: result line kept", d.text(LABEL) == earlier, repr(d.text(LABEL)))
     calculate(d, "100", "2", "1")
     check("usable after the boxes", wait_until(lambda: d.text(LABEL) == "5 Cry, 75 S.Ore"), d.text(LABEL))
+
+
+def test_box_owned(d):
+    """While a box is up, the form is disabled under it: a click on Calculate then brings no second
+    box, neither at once nor once the first is closed."""
+    d.set_text(LABEL, "before the box")
+    calculate(d, "x", "2", "1")
+    d.box()
+    check("the box is the form's", d.ask("boxowner") == "form", d.ask("boxowner"))
+    check("the form disabled under the box", d.ask("enabled") == "0", d.ask("enabled"))
+    # Out of the way of the button, then a real click on it.
+    _, top, right, _ = d.numbers("rect form")
+    d.ask(f"movebox {right + 20} {top}")
+    click(*d.center(BUTTON))
+    time.sleep(1)  # no event to wait for: the click must do nothing
+    check("a click on Calculate under the box: still one box", d.ask("boxes") == "1", d.ask("boxes"))
+    d.ask("boxok")
+    time.sleep(1)
+    check("no second box once it is closed", d.ask("boxes") == "0", d.ask("boxes"))
+    recover(d)
+    check("the form enabled again", d.ask("enabled") == "1", d.ask("enabled"))
+    check("the result line kept", d.text(LABEL) == "before the box", repr(d.text(LABEL)))
 
 
 def test_long_texts(d):
@@ -525,7 +560,8 @@ def run_at(d, dpi):
     sections = [lambda: check_start(d, app, where), lambda: check_layout(d, dpi // 96, where)]
     if dpi == 96:
         sections += [lambda: check_frame(d), lambda: test_first_click(d, where), lambda: test_keyboard(d)]
-        sections += [lambda: test_nothing_else_calculates(d), lambda: test_tables(d), lambda: test_long_texts(d)]
+        sections += [lambda: test_nothing_else_calculates(d), lambda: test_tables(d), lambda: test_box_owned(d)]
+        sections += [lambda: test_long_texts(d)]
         sections += [lambda: test_accessibility(d), lambda: test_density_change(d)]
     else:
         sections += [lambda: test_first_click(d, where)]

@@ -8,14 +8,20 @@ set_target_properties(DriverHook PROPERTIES PREFIX "")
 target_link_libraries(DriverHook PRIVATE gdi32 oleacc ole32 oleaut32)
 target_link_options(DriverHook PRIVATE -static)
 add_dependencies(Driver DriverHook)
-# The controls' IDs follow the back-end's one rule.
+# The controls' IDs and the accessibility annotations are the back-end's own.
 target_include_directories(Driver PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 target_include_directories(DriverHook PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
+
+# The peers of the real form with an annotation service of the test's own: what Wine's own
+# service refuses to keep is checked as the program's calls.
+add_executable(Win32PeersTest ${CMAKE_CURRENT_LIST_DIR}/Win32PeersTest.cpp)
+target_link_libraries(Win32PeersTest PRIVATE Unit1 vcl::backend GTest::gtest_main uuid)
+add_test(NAME Win32PeersTest COMMAND Win32PeersTest)
 
 add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ImportTest.sh $<TARGET_FILE:brywen>)
 
 add_test(NAME GuiTest
-    COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/GuiTest.py ${CMAKE_CURRENT_LIST_DIR}/wine.sh
+    COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/GuiTest.py ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh
             $<TARGET_FILE:brywen> $<TARGET_FILE:Driver> ${CMAKE_CURRENT_LIST_DIR}/../cases ${BRYWEN_FORM_FACTS}
             $<TARGET_FILE:brywen-misbound>)
 set_tests_properties(GuiTest PROPERTIES TIMEOUT 300)

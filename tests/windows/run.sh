@@ -9,7 +9,7 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/../lib/session.sh"
-source "$here/../lib/wine.sh"
+source "$here/../lib/wine-prefix.sh"
 start_xvfb
 # One server for the whole run, so that each program starts without waiting for a new one.
 start_wine persistent

@@ -64,3 +64,14 @@ NONCLIENTMETRICSW NonClientMetrics(UINT Dpi)
     }
     return Metrics;
 }
+
+String WindowText(HWND Window)
+{
+    const int Length = GetWindowTextLengthW(Window);
+    if (Length <= 0)
+        return {};
+    std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
+    const int Copied = GetWindowTextW(Window, Text.data(), Length + 1);
+    Text.resize(static_cast<std::size_t>(Copied > 0 ? Copied : 0));
+    return FromWide(Text);
+}

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Win32WidgetSet.h"
-#include "Win32Controls.h"
+#include "Win32AccessibilityIds.h"
+#include "Win32Buttons.h"
+#include "Win32Form.h"
+#include "Win32StdCtrls.h"
 
 #include <oleacc.h>
 
@@ -9,11 +12,6 @@ namespace {
 // Posted to the message-only window for each callback Post queues.
 constexpr UINT WM_POSTED = WM_APP + 1;
 constexpr wchar_t PostWindowClass[] = L"TWin32WidgetSet";
-
-constexpr GUID AccPropServicesClass = {
-    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr GUID AccPropServicesInterface = {
-    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
 // The message font at the density of the box's owner, on the monitor it is shown on.
 class TWin32BoxMeasure : public TBoxMeasure
@@ -66,14 +64,19 @@ private:
 
 } // namespace
 
-TWin32WidgetSet::TWin32WidgetSet()
+TWin32WidgetSet::TWin32WidgetSet() : TWin32WidgetSet(nullptr)
 {
-    // Fails without COM or on a system without the service: the names are then not given.
+    // Fails without COM or on a system without the service: the annotations are then not made.
     void* Props = nullptr;
     if (SUCCEEDED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
                                    AccPropServicesInterface, &Props)))
         FAccProps = static_cast<IAccPropServices*>(Props);
+}
 
+TWin32WidgetSet::TWin32WidgetSet(IAccPropServices* AccProps) : FAccProps(AccProps)
+{
+    if (FAccProps)
+        FAccProps->AddRef();
     const HINSTANCE Instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
@@ -87,7 +90,6 @@ TWin32WidgetSet::TWin32WidgetSet()
 
 TWin32WidgetSet::~TWin32WidgetSet()
 {
-    UnregisterFormClasses(); // the forms are gone by now
     if (FPostWindow)
         DestroyWindow(FPostWindow);
     if (FAccProps)
@@ -110,7 +112,7 @@ std::unique_ptr<TControlPeer> TWin32WidgetSet::CreatePeer(TWindowPeer& Window, T
     case TControlKind::ckSpeedButton:
         return std::make_unique<TWin32SpeedButton>(Form, static_cast<TSpeedButton&>(Control));
     }
-    throw Exception(u"No window for the control %s", {Control.Name});
+    return nullptr; // the core names the control it has no peer for
 }
 
 HWND TWin32WidgetSet::Handle(const TForm& Form)
@@ -189,7 +191,10 @@ std::unique_ptr<TBoxMeasure> TWin32WidgetSet::MeasureErrorBox()
     return std::make_unique<TWin32BoxMeasure>(Owner());
 }
 
-void TWin32WidgetSet::ShowErrorBox(const String& Caption, const String& Text)
+void TWin32WidgetSet::ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed)
 {
+    // Owned by the form, which is disabled meanwhile: no second click gets to the button.
+    // Modal: closed once it returns.
     MessageBoxW(Owner(), ToWide(Text).c_str(), ToWide(Caption).c_str(), MB_OK | MB_ICONSTOP);
+    Closed();
 }

@@ -14,6 +14,8 @@ class TWin32WidgetSet : public TWidgetSet
 {
 public:
     TWin32WidgetSet();
+    // With AccProps for the annotations, in place of the system's service (a test's recorder).
+    explicit TWin32WidgetSet(IAccPropServices* AccProps);
     TWin32WidgetSet(const TWin32WidgetSet&) = delete;
     TWin32WidgetSet& operator=(const TWin32WidgetSet&) = delete;
     ~TWin32WidgetSet() override;
@@ -23,7 +25,7 @@ public:
     void Run(TWindowPeer& MainWindow) override;
     void Post(std::function<void()> Callback) override;
     std::unique_ptr<TBoxMeasure> MeasureErrorBox() override;
-    void ShowErrorBox(const String& Caption, const String& Text) override;
+    void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) override;
 
     // The window of a form; null before it has one and once it is closed.
     static HWND Handle(const TForm& Form);
@@ -34,8 +36,8 @@ private:
     // The window the boxes belong to: the one the loop runs, while it is open.
     HWND Owner() const;
 
-    // Names the screen readers announce for controls whose text does not say; null when
-    // this system offers no annotation service.
+    // What screen readers learn of the controls beyond their windows (names, descriptions, the
+    // live region); null when this system offers no annotation service.
     IAccPropServices* FAccProps = nullptr;
     HWND FPostWindow = nullptr; // message-only: it carries what Post queues
     std::deque<std::function<void()>> FPosted;

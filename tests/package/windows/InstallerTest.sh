@@ -20,7 +20,7 @@ zip=$build/brywen-$version-win64.zip
 exe=$build/app/brywen.exe
 
 source "$here/../../lib/session.sh"
-source "$here/../../lib/wine.sh"
+source "$here/../../lib/wine-prefix.sh"
 
 source "$here/../../lib/checks.sh"
 # One NAME=VALUE line of a probe's output.
@@ -127,6 +127,13 @@ before=$(state "$unix_dir")
 code=$?
 check "the silent upgrade over the running program fails (exit code $code)" test "$code" -ne 0
 check "the failed upgrade changed nothing" test "$(state "$unix_dir")" = "$before"
+# The same on screen: the box that says why, before anything is written, then Cancel.
+probed out onscreen "\"Z:${setup//\//\\}\""
+check "the upgrade on screen over the running program asks to close it" \
+    has "$out" Box "Брывен is running ($dir\brywen.exe). Close it, then click Retry."
+check "the box offers Cancel" has "$out" Cancel yes
+check "cancelled, the upgrade ends with exit code 2" has "$out" ExitCode 2
+check "the cancelled upgrade changed nothing" test "$(state "$unix_dir")" = "$before"
 
 # An uninstall while it runs: in place (_?=), as a script that wants the exit code runs it...
 probed out exec "\"$dir\\Uninstall.exe\" /S _?=$dir"

@@ -10,6 +10,9 @@
 //   wait CLASS TITLE      waits for a top-level window of any process to show
 //   close CLASS TITLE     closes that window with WM_CLOSE and waits for its process to end
 //   gone IMAGE            waits until no process runs the program file named IMAGE
+//   onscreen COMMAND_LINE runs an installer on screen: clicks its first page's default
+//                         button, then prints the text of the first box with a Retry
+//                         button, cancels it (or aborts) and prints the exit code
 #include <windows.h>
 
 #include <fcntl.h>
@@ -265,6 +268,65 @@ int gone(const wchar_t* image)
     return waited < patience ? 0 : 1;
 }
 
+struct Dialogs
+{
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+// The visible dialog windows (pages and boxes) of a process.
+std::vector<HWND> dialogsOf(DWORD process)
+{
+    Dialogs search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Dialogs*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (owner == search->process && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0)
+                search->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int onscreen(const wchar_t* commandLine)
+{
+    HANDLE process = start(commandLine);
+    if (!process)
+        return 1;
+    const DWORD id = GetProcessId(process);
+    HWND started = nullptr; // the window whose default button was clicked
+    for (DWORD waited = 0; waited < patience; waited += 100) {
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0)
+            break;
+        for (HWND window : dialogsOf(id)) {
+            if (GetDlgItem(window, IDRETRY)) {
+                // A message box's text is the static of ID 0xFFFF.
+                wchar_t text[1024] = {};
+                GetDlgItemTextW(window, 0xFFFF, text, 1024);
+                print(L"Box", text);
+                HWND answer = GetDlgItem(window, IDCANCEL);
+                print(L"Cancel", answer ? L"yes" : L"no");
+                if (!answer)
+                    answer = GetDlgItem(window, IDABORT);
+                PostMessageW(answer, BM_CLICK, 0, 0);
+                return finish(process);
+            }
+            if (!started && IsWindowEnabled(GetDlgItem(window, IDOK))) {
+                started = window;
+                PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+            }
+        }
+    }
+    print(L"Box", L"none");
+    TerminateProcess(process, 255);
+    return finish(process);
+}
+
 int exec(const wchar_t* commandLine)
 {
     HANDLE process = start(commandLine);
@@ -294,8 +356,10 @@ int wmain(int argc, wchar_t** argv)
         result = close(argv[2], argv[3]);
     else if (command == L"gone" && argc == 3)
         result = gone(argv[2]);
+    else if (command == L"onscreen" && argc == 3)
+        result = onscreen(argv[2]);
     else
-        std::fputs("usage: probe version|shortcut|values|run|exec|wait|close|gone ARGS\n", stderr);
+        std::fputs("usage: probe version|shortcut|values|run|exec|wait|close|gone|onscreen ARGS\n", stderr);
     std::fflush(stdout);
     return result;
 }

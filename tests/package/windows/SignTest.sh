@@ -8,7 +8,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$root/tests/lib/session.sh"
-source "$root/tests/lib/wine.sh"
+source "$root/tests/lib/wine-prefix.sh"
 source "$root/tests/lib/sources.sh"
 unset BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL
 

@@ -1,39 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "Win32Controls.h"
-
-#include <commctrl.h>
-#include <oleacc.h>
+#include "Win32Form.h"
+#include "Win32Control.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 1;
-
 constexpr DWORD DialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD SizeableStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-
-// PROPID_ACC_NAME, as oleacc.h declares it; defined here so no import library is needed.
-constexpr GUID AccNameProperty = {
-    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-// UI Automation's LiveSetting, and its value Polite: screen readers read a live region's
-// changes as they come, where a name change of a static without the focus goes unheard.
-constexpr GUID LiveSettingProperty = {
-    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-constexpr LONG LiveSettingPolite = 1;
-// Of Windows 8 and 10: the Windows 7 headers leave them out, and older systems ignore them.
-constexpr DWORD EventObjectLiveRegionChanged = 0x8019;
+// Of Windows 10, 1703 on: the Windows 7 headers leave it out.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
-
-// The window classes the forms registered, with the class icons they own.
-struct TFormClass
-{
-    std::wstring Name;
-    HICON Big;
-    HICON Small;
-};
-std::vector<TFormClass> FormClasses;
 
 // MAINICON at exactly the size asked: scaled down from the next larger picture it holds by
 // Common Controls 6 (looked up, as mingw-w64 has no import for it), else LoadImage's choice.
@@ -52,12 +29,6 @@ HICON MainIcon(int Width, int Height)
     return static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, Width, Height, 0));
 }
 
-POINT PointOf(LPARAM L)
-{
-    // Signed: on a second monitor to the left, or while captured, the pointer may be negative.
-    return {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
-}
-
 // Windows' "MS Sans Serif" is a bitmap font that snaps to a few sizes and never gets
 // ClearType; "MS Shell Dlg" maps to Microsoft Sans Serif, the TrueType font of its metrics.
 std::wstring FaceName(const String& Described)
@@ -65,26 +36,7 @@ std::wstring FaceName(const String& Described)
     return Described == u"MS Sans Serif" ? L"MS Shell Dlg" : ToWide(Described);
 }
 
-int IndexOf(const TForm& Form, const TControl& Control)
-{
-    const auto& Controls = Form.Controls();
-    const auto Found = std::find_if(Controls.begin(), Controls.end(),
-                                    [&](const std::unique_ptr<TControl>& C) { return C.get() == &Control; });
-    return static_cast<int>(Found - Controls.begin());
-}
-
 } // namespace
-
-String WindowText(HWND Window)
-{
-    const int Length = GetWindowTextLengthW(Window);
-    if (Length <= 0)
-        return {};
-    std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
-    const int Copied = GetWindowTextW(Window, Text.data(), Length + 1);
-    Text.resize(static_cast<std::size_t>(Copied > 0 ? Copied : 0));
-    return FromWide(Text);
-}
 
 TWin32Form::TWin32Form(TForm& Form, IAccPropServices* AccProps) : FForm(Form), FAccProps(AccProps)
 {
@@ -112,7 +64,8 @@ TWin32Form::TWin32Form(TForm& Form, IAccPropServices* AccProps) : FForm(Form), F
     }
 
     const bool Dialog = FForm.BorderStyle == TBorderStyle::bsDialog;
-    // Placed where the description lays it out, never centred; sized once its DPI is known.
+    // Placed where the description lays it out, not where Windows would; sized once its DPI
+    // is known.
     FHandle = CreateWindowExW(Dialog ? DialogExStyle : 0, ClassName.c_str(), ToWide(FForm.Caption).c_str(),
                               Dialog ? DialogStyle : SizeableStyle, FForm.Left, FForm.Top, FForm.ClientWidth,
                               FForm.ClientHeight, nullptr, nullptr, Instance, this);
@@ -137,17 +90,6 @@ TWin32Form::~TWin32Form()
         DestroyIcon(FBigIcon);
     if (FSmallIcon)
         DestroyIcon(FSmallIcon);
-}
-
-void UnregisterFormClasses()
-{
-    for (const TFormClass& Class : FormClasses) {
-        UnregisterClassW(Class.Name.c_str(), GetModuleHandleW(nullptr));
-        for (const HICON Icon : {Class.Big, Class.Small})
-            if (Icon)
-                DestroyIcon(Icon);
-    }
-    FormClasses.clear();
 }
 
 // The form keeps its caption itself: nothing asks the window for it once it has gone.
@@ -262,18 +204,21 @@ void TWin32Form::SetIcons(UINT Dpi)
     }
 }
 
+void TWin32Form::HandFocus(HWND Control)
+{
+    // Told to the field as an entry through the window: the core decides what it selects.
+    FHandingFocus = true;
+    SetFocus(Control);
+    FHandingFocus = false;
+}
+
 void TWin32Form::RestoreFocus()
 {
-    if (FLastFocus && IsWindow(FLastFocus) && IsChild(FHandle, FLastFocus)) {
-        // Back where it was, with the selection and caret as they were left.
-        FRestoringFocus = true;
-        SetFocus(FLastFocus);
-        FRestoringFocus = false;
-        return;
-    }
-    // The first focus is an entry from the keyboard: the first field, its text selected.
-    if (!FTabStops.empty())
-        SetFocus(FTabStops.front());
+    // Back where it was, or, the first time, to the first stop of the tab order.
+    if (FLastFocus && IsWindow(FLastFocus) && IsChild(FHandle, FLastFocus))
+        HandFocus(FLastFocus);
+    else if (!FTabStops.empty())
+        HandFocus(FTabStops.front());
 }
 
 LRESULT CALLBACK TWin32Form::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept
@@ -317,10 +262,8 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM W, LPARAM L)
     case WM_DRAWITEM: {
         const auto& Item = *reinterpret_cast<const DRAWITEMSTRUCT*>(L);
         for (const TWin32Control* Control : FControls)
-            if (Control->Handle() == Item.hwndItem && Control->Control().Kind == TControlKind::ckLabel) {
-                static_cast<const TWin32Label*>(Control)->Draw(Item);
+            if (Control->Handle() == Item.hwndItem && Control->Draw(Item))
                 return TRUE;
-            }
         break;
     }
     case WM_COMMAND:
@@ -356,241 +299,4 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM W, LPARAM L)
         break;
     }
     return DefWindowProcW(Window, Message, W, L);
-}
-
-TWin32Control::TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style,
-                             DWORD ExStyle)
-    : FForm(Form), FControl(Control)
-{
-    const int Id = FirstControlId + IndexOf(Form.Form(), Control);
-    FHandle = CreateWindowExW(ExStyle, Class, ToWide(Control.Text()).c_str(), Style | WS_CHILD | WS_VISIBLE,
-                              0, 0, 0, 0, Form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (!FHandle)
-        throw Exception(u"Cannot create the window of %s", {Control.Name});
-    SetWindowSubclass(FHandle, Proc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
-    if (IAccPropServices* Props = Form.AccProps();
-        Props && !Control.AccessibleName.empty() &&
-        SUCCEEDED(Props->SetHwndPropStr(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                        AccNameProperty, ToWide(Control.AccessibleName).c_str())))
-        FProperties.push_back(AccNameProperty);
-    Layout(Form.Dpi(), Form.Font());
-    Form.Register(*this);
-}
-
-TWin32Control::~TWin32Control()
-{
-    FForm.Unregister(*this);
-    if (const HWND Window = FHandle) {
-        Detach();
-        ::DestroyWindow(Window);
-    }
-}
-
-void TWin32Control::Detach()
-{
-    // The window is going: the peer keeps its last text and lets go of the window.
-    try {
-        FLastText = WindowText(FHandle);
-    } catch (...) {
-    }
-    if (IAccPropServices* Props = FForm.AccProps(); Props && !FProperties.empty())
-        Props->ClearHwndProps(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, FProperties.data(),
-                              static_cast<int>(FProperties.size()));
-    FProperties.clear();
-    RemoveWindowSubclass(FHandle, Proc, SubclassId);
-    FHandle = nullptr;
-}
-
-String TWin32Control::Text() const
-{
-    return FHandle ? WindowText(FHandle) : FLastText;
-}
-
-void TWin32Control::SetText(const String& Text)
-{
-    if (FHandle)
-        SetWindowTextW(FHandle, ToWide(Text).c_str());
-    else
-        FLastText = Text;
-}
-
-void TWin32Control::Layout(UINT Dpi, HFONT Font)
-{
-    SetWindowPos(FHandle, nullptr, Scaled(FControl.Left, Dpi), Scaled(FControl.Top, Dpi),
-                 Scaled(FControl.Width, Dpi), Scaled(FControl.Height, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-    if (Font)
-        SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
-}
-
-bool TWin32Control::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&)
-{
-    return false;
-}
-
-LRESULT CALLBACK TWin32Control::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR /*Id*/,
-                                     DWORD_PTR Self) noexcept
-{
-    auto& Control = *reinterpret_cast<TWin32Control*>(Self);
-    try {
-        if (Message == WM_DESTROY) {
-            Control.Detach();
-        } else if (LRESULT Result = 0; Control.HandleMessage(Message, W, L, Result)) {
-            return Result;
-        }
-    } catch (...) {
-        return 0; // nothing of ours unwinds into user32's frames
-    }
-    return DefSubclassProc(Window, Message, W, L);
-}
-
-TWin32Edit::TWin32Edit(TWin32Form& Form, TEdit& Control)
-    : TWin32Control(Form, Control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
-{
-    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // 0: as long as the system allows
-}
-
-bool TWin32Edit::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
-{
-    switch (Message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_CONTEXTMENU:
-        // A field entered with the mouse keeps the caret where it was clicked.
-        FMouseEntry = true;
-        Result = DefSubclassProc(Handle(), Message, W, L);
-        FMouseEntry = false;
-        return true;
-    case WM_SETFOCUS:
-        Result = DefSubclassProc(Handle(), Message, W, L);
-        // Entered from the keyboard (Tab, the first focus): typing replaces the whole text.
-        if (!FMouseEntry && !Form().RestoringFocus())
-            SendMessageW(Handle(), EM_SETSEL, 0, -1);
-        return true;
-    }
-    return false;
-}
-
-TWin32Label::TWin32Label(TWin32Form& Form, TLabel& Control)
-    : TWin32Control(Form, Control, L"STATIC", SS_OWNERDRAW | SS_NOPREFIX, 0) // one line, centred, cut off
-{}
-
-void TWin32Label::SetText(const String& Text)
-{
-    TWin32Control::SetText(Text);
-    if (!Handle())
-        return;
-    InvalidateRect(Handle(), nullptr, TRUE);
-    // The label's text is its name, and the label a live region: screen readers read the new
-    // result line.
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
-    NotifyWinEvent(EventObjectLiveRegionChanged, Handle(), OBJID_CLIENT, CHILDID_SELF);
-}
-
-void TWin32Label::Draw(const DRAWITEMSTRUCT& Item) const
-{
-    UINT Format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
-    switch (static_cast<const TLabel&>(Control()).Alignment) {
-    case TAlignment::taCenter:
-        Format |= DT_CENTER;
-        break;
-    case TAlignment::taRightJustify:
-        Format |= DT_RIGHT;
-        break;
-    case TAlignment::taLeftJustify:
-        break;
-    }
-    RECT Rect = Item.rcItem;
-    const HDC DC = Item.hDC;
-    // The parent's background, whether a brush or a system colour index + 1.
-    FillRect(DC, &Rect,
-             reinterpret_cast<HBRUSH>(GetClassLongPtrW(GetParent(Item.hwndItem), GCLP_HBRBACKGROUND)));
-    const auto Font = reinterpret_cast<HFONT>(SendMessageW(Item.hwndItem, WM_GETFONT, 0, 0));
-    const HGDIOBJ OldFont = Font ? SelectObject(DC, Font) : nullptr;
-    SetBkMode(DC, TRANSPARENT);
-    SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
-    // One line, never wrapped: a wider text stays centred and is clipped at both edges.
-    const std::wstring Text = ToWide(Text());
-    DrawTextW(DC, Text.c_str(), static_cast<int>(Text.size()), &Rect, Format);
-    if (OldFont)
-        SelectObject(DC, OldFont);
-}
-
-TWin32SpeedButton::TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control)
-    : TWin32Control(Form, Control, L"BUTTON", BS_PUSHBUTTON, 0), FButton(Control)
-{}
-
-bool TWin32SpeedButton::Over(LPARAM Point) const
-{
-    RECT Client;
-    GetClientRect(Handle(), &Client);
-    return PtInRect(&Client, PointOf(Point)) != FALSE;
-}
-
-void TWin32SpeedButton::Release()
-{
-    FPressed = false;
-    SendMessageW(Handle(), BM_SETSTATE, FALSE, 0);
-    if (GetCapture() == Handle())
-        ReleaseCapture();
-}
-
-// The mouse alone works the button, and only its left button: the BUTTON class's own
-// handling would take the focus and answer the space bar.
-bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
-{
-    const HWND Window = Handle();
-    Result = 0;
-    switch (Message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: // a quick second click is a click of its own
-        FPressed = true;
-        SetCapture(Window);
-        SendMessageW(Window, BM_SETSTATE, TRUE, 0);
-        return true;
-    case WM_MOUSEMOVE:
-        if (!FPressed)
-            return false; // hot tracking of the themed face
-        SendMessageW(Window, BM_SETSTATE, Over(L) ? TRUE : FALSE, 0);
-        return true;
-    case WM_LBUTTONUP:
-        if (FPressed) {
-            const bool Inside = Over(L);
-            Release();
-            if (Inside)
-                FButton.Click(); // noexcept: the form hands on what the handler raises
-        }
-        return true;
-    case WM_CAPTURECHANGED:
-        if (FPressed && reinterpret_cast<HWND>(L) != Window) {
-            FPressed = false;
-            SendMessageW(Window, BM_SETSTATE, FALSE, 0);
-        }
-        return true;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        return true;
-    case WM_XBUTTONDOWN:
-    case WM_XBUTTONUP:
-    case WM_XBUTTONDBLCLK:
-        Result = TRUE;
-        return true;
-    case WM_GETDLGCODE:
-        // Neither a push button nor a label to IsDialogMessage: no Enter, no mnemonic.
-        return true;
-    case WM_SETFOCUS:
-        // Never kept: the focus goes back where it came from, or to the form to hand on.
-        SetFocus(W && IsWindow(reinterpret_cast<HWND>(W)) ? reinterpret_cast<HWND>(W) : GetParent(Window));
-        return true;
-    }
-    return false;
 }

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The speed button: a BUTTON that never takes the focus, worked by the core.
+#pragma once
+
+#include "Buttons.h"
+#include "Win32Control.h"
+
+class TWin32SpeedButton : public TWin32Peer<TSpeedButtonPeer>
+{
+public:
+    TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control);
+    ~TWin32SpeedButton() override;
+    void SetDown(bool Down) override;
+
+protected:
+    bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
+
+private:
+    bool Over(LPARAM Point) const;
+    TSpeedButton& FButton;
+};

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The fields and labels: an EDIT, and an owner-drawn STATIC.
+#pragma once
+
+#include "StdCtrls.h"
+#include "Win32Control.h"
+
+class TWin32Edit : public TWin32Peer<TEditPeer>
+{
+public:
+    TWin32Edit(TWin32Form& Form, TEdit& Control);
+    void SelectAll() override;
+
+protected:
+    bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
+
+private:
+    TEdit& FEdit;
+    bool FPointerEntry = false;
+};
+
+class TWin32Label : public TWin32Peer<TLabelPeer>
+{
+public:
+    TWin32Label(TWin32Form& Form, TLabel& Control);
+    void SetText(const String& Text) override;
+    void Announce() override;
+    bool Draw(const DRAWITEMSTRUCT& Item) const override;
+
+private:
+    const TLabel& FLabel;
+};
