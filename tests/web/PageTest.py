@@ -271,9 +271,8 @@ class Test:
                 style = p.js("const s = getComputedStyle(document.getElementById(arguments[0]));"
                              "return s.fontSize;", c["name"])
                 assert style == f"{self.font}px", f"{c['name']} font {style}"
-            face = p.js("""const probe = document.createElement('div'); probe.style.background = 'ButtonFace';
-                document.body.appendChild(probe); const c = getComputedStyle(probe).backgroundColor;
-                probe.remove(); return [c, getComputedStyle(document.querySelector('main')).backgroundColor];""")
+            face = p.js("""return [getComputedStyle(document.getElementById('SpeedButton1')).backgroundColor,
+                getComputedStyle(document.querySelector('main')).backgroundColor];""")
             assert face[0] == face[1], f"form colour {face[1]}, button face {face[0]}"
 
         def initial_texts():
@@ -426,7 +425,7 @@ class Test:
             described = next(c for c in self.controls if c["name"] == "Label1")
             assert [label["w"], label["h"]] == [int(described["width"]), int(described["height"])], \
                 f"Label1 is {label['w']} x {label['h']}"
-            assert p.js("return getComputedStyle(document.getElementById('Label1')).overflow") == "hidden"
+            assert p.js("return getComputedStyle(document.getElementById('Label1')).overflowX") == "clip"
 
         self.check("a long line stays centred, cut at both edges, on one line", long_line_cut_at_both_edges)
 

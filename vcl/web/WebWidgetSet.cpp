@@ -201,15 +201,17 @@ public:
     int PixelsPerInch() const override { return 96; }
 };
 
+// Fixed, so that every engine shows the same face (their ButtonFace differs); under forced
+// colours the stylesheet gives the system's.
 const char* CssColor(TColor Color)
 {
     switch (Color) {
     case TColor::clBtnFace:
-        return "ButtonFace";
+        return "#f0f0f0"; // the classic button face
     case TColor::clDefault:
         break;
     }
-    return "Canvas";
+    return "#ffffff";
 }
 
 TMouseButton MouseButton(int Button)
