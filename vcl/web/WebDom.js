@@ -54,7 +54,14 @@ mergeInto(LibraryManager.library, {
         peer.element.style.zoom = String(zoom);
         Dom.zoom = phone ? zoom : 1;
       });
-      if (Dom.box) Dom.box.dialog.style.zoom = String(Dom.zoom);
+      if (Dom.box) Dom.sizeBox();
+    },
+    // The box at the form's scale, and within the viewport whatever its scale.
+    sizeBox: function() {
+      var style = Dom.box.dialog.style, margin = 16;
+      style.zoom = String(Dom.zoom);
+      style.maxWidth = (document.documentElement.clientWidth - margin) / Dom.zoom + 'px';
+      style.maxHeight = (window.innerHeight - margin) / Dom.zoom + 'px';
     },
 
     stopIcon: function() {
@@ -128,7 +135,7 @@ mergeInto(LibraryManager.library, {
       Dom.canvas = null; // the next box measures afresh
       box.caption.textContent = caption;
       box.text.textContent = text;
-      box.dialog.style.zoom = String(Dom.zoom);
+      Dom.sizeBox();
       if (!box.dialog.open) {
         box.returnTo = document.activeElement;
         box.dialog.showModal();
@@ -162,9 +169,14 @@ mergeInto(LibraryManager.library, {
     element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
     if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
     element.style.backgroundColor = Dom.ascii(color);
+    // The caption is the page's heading too, unseen: the form draws no title bar.
+    var heading = document.createElement('h1');
+    heading.className = 'brywen-heading';
+    element.appendChild(heading);
     document.body.appendChild(element);
     var set = function(text) {
       document.title = text;
+      heading.textContent = text;
       element.setAttribute('aria-label', text);
     };
     set(Dom.text(caption, captionLength));
@@ -402,8 +414,10 @@ mergeInto(LibraryManager.library, {
     return Math.ceil(Dom.canvas.measureText(Dom.text(text, length)).width);
   },
 
+  // In the box's pixels, which a phone scales up with the form.
+  brywen_box_screen_width__deps: ['$Dom'],
   brywen_box_screen_width: function() {
-    return document.documentElement.clientWidth;
+    return Math.floor(document.documentElement.clientWidth / Dom.zoom);
   },
 
   brywen_show_box__deps: ['$Dom', 'brywen_box_closed'],
