@@ -136,7 +136,7 @@ def main():
             page.key("v", "KeyV", 86, 2, commands=["paste"])
             page.frame()
             page.js("""window.bench = {code: 0};
-                for (const name of ['_brywen_click', '_brywen_run_posted']) {
+                for (const name of ['_brywen_mouse_up', '_brywen_run_posted']) {
                     const called = window[name];
                     window[name] = function(...args) {
                         const start = performance.now();
