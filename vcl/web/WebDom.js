@@ -296,12 +296,17 @@ mergeInto(LibraryManager.library, {
     // (to the button that captured it, or to what holds both ends); a click on the button
     // that no pointer press on it came before is an assistive technology's press (a screen
     // reader's action, the browser's default action for the button).
+    // The listener on the button itself is also what makes Firefox offer screen readers its
+    // action.
+    var fromPress = false;
     document.addEventListener('pointerdown', function() { pointerClick = false; }, true);
-    document.addEventListener('click', function(event) {
-      var own = pointerClick;
+    document.addEventListener('click', function() {
+      fromPress = pointerClick;
       pointerClick = false;
-      if (event.isTrusted && !own && element.contains(event.target)) _brywen_accessible_click(peer);
     }, true);
+    element.addEventListener('click', function(event) {
+      if (event.isTrusted && !fromPress) _brywen_accessible_click(peer);
+    });
     return Dom.control(form, element, function() { return caption.textContent; },
                        function(text) { caption.textContent = text; });
   },
