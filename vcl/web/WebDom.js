@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     // 1 the pointer, 2 the window (anything else: shown, activated again, back from the box).
     entry: 2,
     box: null,
+    parked: null, // the field that gave up the focus for a box to come
+    widths: null, // of the pieces of the box's text measured so far
     canvas: null,
     // What stands in for a described font that the system lacks: the nearest in metrics first.
     fallbackFonts: '"Liberation Sans", Arial, Helvetica, sans-serif',
@@ -137,7 +139,8 @@ mergeInto(LibraryManager.library, {
       box.text.textContent = text;
       Dom.sizeBox();
       if (!box.dialog.open) {
-        box.returnTo = document.activeElement;
+        box.returnTo = Dom.parked || document.activeElement;
+        Dom.parked = null;
         box.dialog.showModal();
       }
       box.ok.focus();
@@ -363,8 +366,9 @@ mergeInto(LibraryManager.library, {
 
   brywen_copy_text__deps: ['$Dom'],
   brywen_copy_text: function(peer, out) {
-    var text = Dom.peers[peer].get(), at = out >> 1;
-    for (var i = 0; i < text.length; ++i) HEAPU16[at + i] = text.charCodeAt(i);
+    // The heap's view held in a local: the loop then runs without looking it up each time.
+    var text = Dom.peers[peer].get(), heap = HEAPU16, at = out >> 1, length = text.length;
+    for (var i = 0; i < length; ++i) heap[at + i] = text.charCodeAt(i);
   },
 
   brywen_destroy__deps: ['$Dom'],
@@ -402,10 +406,29 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  brywen_post__deps: ['brywen_run_posted'],
+  brywen_post__deps: ['$Dom', 'brywen_run_posted'],
   brywen_post: function() {
+    // What the core posts is the error box, which takes the focus. The field loses it now,
+    // inside the event: a focused field of a pasted megabyte costs the browser the caret's
+    // place on every frame and hit test until then. It gets it back as it was (from the
+    // window, which selects nothing anew) when the box closes, or at once if none came up.
+    var field = document.activeElement;
+    if (!Dom.parked && field && field.tagName === 'INPUT' && Dom.windows.some(function(peer) {
+      return peer.element.contains(field);
+    })) {
+      Dom.parked = field;
+      field.blur();
+    }
     // A task of its own: it runs once the event now being dispatched is done with.
-    setTimeout(function() { _brywen_run_posted(); }, 0);
+    setTimeout(function() {
+      _brywen_run_posted();
+      var parked = Dom.parked;
+      Dom.parked = null;
+      if (parked && parked.isConnected && !(Dom.box && Dom.box.dialog.open)) {
+        Dom.entry = 2;
+        parked.focus({preventScroll: true});
+      }
+    }, 0);
   },
 
   brywen_box_text_width__deps: ['$Dom'],
@@ -415,8 +438,15 @@ mergeInto(LibraryManager.library, {
       var style = getComputedStyle(Dom.errorBox().text);
       Dom.canvas = document.createElement('canvas').getContext('2d');
       Dom.canvas.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+      Dom.widths = new Map();
     }
-    return Math.ceil(Dom.canvas.measureText(Dom.text(text, length)).width);
+    // The core measures the same pieces again as it looks for where the lines break.
+    var piece = Dom.text(text, length), width = Dom.widths.get(piece);
+    if (width === undefined) {
+      width = Math.ceil(Dom.canvas.measureText(piece).width);
+      Dom.widths.set(piece, width);
+    }
+    return width;
   },
 
   // In the box's pixels, which a phone scales up with the form.
