@@ -215,7 +215,8 @@ void TApplication::PostNextBox()
 void TApplication::ShowBox(const String& Text)
 {
     if (!FWidgetSet) {
-        std::fprintf(stderr, "%s\n", Utf8(Text).c_str());
+        // fputs, not fprintf: a program that never gets here (the page) need not carry printf.
+        std::fputs((Utf8(Text) + '\n').c_str(), stderr);
         return;
     }
     const std::unique_ptr<TBoxMeasure> Measure = FWidgetSet->MeasureErrorBox();

@@ -37,8 +37,9 @@ function(escape_json text out)
 endfunction()
 
 # Only the page's own files and its wasm; styles come from the sheet (the CSSOM aside, which
-# a policy does not govern), and nothing is framed, submitted or based elsewhere.
-set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
+# a policy does not govern), and nothing is framed, submitted or based elsewhere. The
+# manifest falls under default-src: WebKit knows no manifest-src, and says so on every load.
+set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
 escape_html("${caption}" title)
 configure_file(${SOURCE}/index.html.in ${OUT}/index.html @ONLY)
 

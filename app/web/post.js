@@ -4,10 +4,13 @@ if (document.readyState === 'loading') {
   addRunDependency('document');
   document.addEventListener('DOMContentLoaded', function() { removeRunDependency('document'); });
 }
-// The page's files kept for offline use, once the page itself has loaded. Where service
-// workers are not to be had (a file: URL, say), the page works on without.
+// The page's files kept for offline use, once the page itself has loaded (which it may have
+// by the time this runs). Where service workers are not to be had (a file: URL, say), the
+// page works on without.
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', function() {
+  var registerWorker = function() {
     navigator.serviceWorker.register('sw.js').catch(function() {});
-  });
+  };
+  if (document.readyState === 'complete') registerWorker();
+  else window.addEventListener('load', registerWorker);
 }

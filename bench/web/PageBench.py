@@ -141,7 +141,7 @@ def bench(args, engine):
             page.wait("the paste", "return document.getElementById('Edit2').value.length > 4")
             page.frame()
             page.js("""window.bench = {code: 0};
-                for (const name of ['_brywen_click', '_brywen_run_posted']) {
+                for (const name of ['_brywen_mouse_up', '_brywen_run_posted']) {
                     const called = window[name];
                     window[name] = function(...args) {
                         const start = performance.now();

@@ -567,7 +567,7 @@ class Test:
             described = self.control("Label1")
             assert [label["w"], label["h"]] == [int(described["width"]), int(described["height"])], \
                 f"Label1 is {label['w']} x {label['h']}"
-            assert p.js("return getComputedStyle(document.getElementById('Label1')).overflow") == "hidden"
+            assert p.js("return getComputedStyle(document.getElementById('Label1')).overflowX") == "clip"
 
         self.check("a long line stays centred, cut at both edges, on one line", long_line_cut_at_both_edges)
 

@@ -8,9 +8,12 @@ mergeInto(LibraryManager.library, {
   $Dom: {
     peers: [null],
     windows: [],
-    viaTab: false, // the focus is moving by the Tab key, not the pointer
+    // How the focus that comes next comes to a field, for TEdit::Enter: 0 the keyboard,
+    // 1 the pointer, 2 the window (anything else: shown, activated again, back from the box).
+    entry: 2,
     box: null,
-    boxQueue: [],
+    parked: null, // the field that gave up the focus for a box to come
+    widths: null, // of the pieces of the box's text measured so far
     canvas: null,
     // What stands in for a described font that the system lacks: the nearest in metrics first.
     fallbackFonts: '"Liberation Sans", Arial, Helvetica, sans-serif',
@@ -40,13 +43,27 @@ mergeInto(LibraryManager.library, {
     // On a phone (a narrow or a touch screen) the form is scaled up evenly to fill the width,
     // or the height, up to four times its size; elsewhere it keeps its size unless it would
     // not fit.
+    // On a phone (a touch screen, whatever its width: a zoomed desktop window is narrow
+    // too) the form and its box are scaled up evenly to fill the width, or the height, up to
+    // four times their size; elsewhere the form keeps its size unless it would not fit.
+    zoom: 1,
     fit: function() {
       var margin = 12, width = document.documentElement.clientWidth, height = window.innerHeight;
-      var small = width < 480 || matchMedia('(pointer: coarse)').matches;
+      var phone = matchMedia('(pointer: coarse)').matches;
       Dom.windows.forEach(function(peer) {
         var across = (width - 2 * margin) / peer.width, down = (height - 2 * margin) / peer.height;
-        peer.element.style.zoom = String(small ? Math.min(across, down, 4) : Math.min(across, 1));
+        var zoom = phone ? Math.min(across, down, 4) : Math.min(across, 1);
+        peer.element.style.zoom = String(zoom);
+        Dom.zoom = phone ? zoom : 1;
       });
+      if (Dom.box) Dom.sizeBox();
+    },
+    // The box at the form's scale, and within the viewport whatever its scale.
+    sizeBox: function() {
+      var style = Dom.box.dialog.style, margin = 16;
+      style.zoom = String(Dom.zoom);
+      style.maxWidth = (document.documentElement.clientWidth - margin) / Dom.zoom + 'px';
+      style.maxHeight = (window.innerHeight - margin) / Dom.zoom + 'px';
     },
 
     stopIcon: function() {
@@ -93,29 +110,54 @@ mergeInto(LibraryManager.library, {
       dialog.appendChild(buttons);
       document.body.appendChild(dialog);
       ok.addEventListener('click', function() { dialog.close(); });
-      // Escape closes it too, as the dialog's own cancel; either way the focus goes back.
+      // OK keeps the focus, as in a desktop box: a press elsewhere in the box or on the form
+      // behind it (which the backdrop is) would give it to the dialog, where Enter does nothing.
+      dialog.addEventListener('mousedown', function(event) {
+        if (event.target !== ok) event.preventDefault();
+      });
+      dialog.addEventListener('focusin', function(event) {
+        if (event.target !== ok) ok.focus();
+      });
+      // Escape closes it too, as the dialog's own cancel; either way the focus goes back,
+      // and the core hears of it, which shows the next box if one waits.
       dialog.addEventListener('close', function() {
         var back = Dom.box.returnTo;
         Dom.box.returnTo = null;
-        if (back && back.isConnected) back.focus({preventScroll: true});
-        var next = Dom.boxQueue.shift();
-        if (next) Dom.openBox(next[0], next[1]);
+        if (back && back.isConnected) {
+          Dom.entry = 2;
+          back.focus({preventScroll: true});
+        }
+        _brywen_box_closed();
       });
       Dom.box = {dialog: dialog, caption: caption, text: text, ok: ok, returnTo: null};
       return Dom.box;
     },
     openBox: function(caption, text) {
       var box = Dom.errorBox();
-      if (box.dialog.open) {
-        Dom.boxQueue.push([caption, text]);
-        return;
-      }
       Dom.canvas = null; // the next box measures afresh
       box.caption.textContent = caption;
       box.text.textContent = text;
-      box.returnTo = document.activeElement;
-      box.dialog.showModal();
+      Dom.sizeBox();
+      if (!box.dialog.open) {
+        box.returnTo = Dom.parked || document.activeElement;
+        Dom.parked = null;
+        box.dialog.showModal();
+      }
       box.ok.focus();
+    },
+    // Tab and Shift+Tab between the form's stops, in the core's order, moved by the page:
+    // the browser's own move would select the field's text itself, which is the core's to do.
+    // Past the first or the last stop the browser takes the focus on, out of the page.
+    tab: function(event) {
+      if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+      var form = Dom.windows.find(function(peer) { return peer.element.contains(event.target); });
+      var at = form ? form.stops.indexOf(event.target) : -1;
+      if (at < 0) return;
+      var next = form.stops[at + (event.shiftKey ? -1 : 1)];
+      if (!next) return;
+      event.preventDefault();
+      Dom.entry = 0;
+      next.focus();
     },
   },
 
@@ -130,9 +172,14 @@ mergeInto(LibraryManager.library, {
     element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
     if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
     element.style.backgroundColor = Dom.ascii(color);
+    // The caption is the page's heading too, unseen: the form draws no title bar.
+    var heading = document.createElement('h1');
+    heading.className = 'brywen-heading';
+    element.appendChild(heading);
     document.body.appendChild(element);
     var set = function(text) {
       document.title = text;
+      heading.textContent = text;
       element.setAttribute('aria-label', text);
     };
     set(Dom.text(caption, captionLength));
@@ -141,15 +188,15 @@ mergeInto(LibraryManager.library, {
     Dom.windows.push(peer);
     if (Dom.windows.length === 1) {
       window.addEventListener('resize', Dom.fit);
-      // Whether a field is entered from the keyboard, which selects its whole text.
-      document.addEventListener('keydown', function(event) { Dom.viaTab = event.key === 'Tab'; }, true);
-      document.addEventListener('pointerdown', function() { Dom.viaTab = false; }, true);
+      document.addEventListener('keydown', Dom.tab, true);
+      // A press in a field is the pointer's entry; whatever comes after it is not the Tab key's.
+      document.addEventListener('pointerdown', function() { Dom.entry = 1; }, true);
     }
     return Dom.add(peer);
   },
 
-  brywen_edit__deps: ['$Dom'],
-  brywen_edit: function(form) {
+  brywen_edit__deps: ['$Dom', 'brywen_enter'],
+  brywen_edit: function(form, peer) {
     var element = document.createElement('input');
     element.type = 'text';
     element.className = 'brywen-edit';
@@ -161,18 +208,27 @@ mergeInto(LibraryManager.library, {
     element.setAttribute('autocorrect', 'off');
     element.tabIndex = -1; // a tab stop only when the description makes it one
     element.addEventListener('focus', function() {
-      if (Dom.viaTab) element.select();
+      var how = Dom.entry;
+      Dom.entry = 2;
+      _brywen_enter(peer, how);
     });
     return Dom.control(form, element, function() { return element.value; },
                        function(text) { element.value = text; });
   },
 
+  brywen_select_all__deps: ['$Dom'],
+  brywen_select_all: function(peer) {
+    Dom.peers[peer].element.select();
+  },
+
   brywen_label__deps: ['$Dom'],
-  brywen_label: function(form, justify) {
+  brywen_label: function(form, justify, live) {
     var element = document.createElement('div');
     element.className = 'brywen-label';
-    element.setAttribute('role', 'status');
-    element.setAttribute('aria-live', 'polite');
+    if (live) {
+      element.setAttribute('role', 'status');
+      element.setAttribute('aria-live', 'polite');
+    }
     // A flex item overflows its box at both ends when centred: a long line is cut at both.
     element.style.justifyContent = Dom.ascii(justify);
     var line = document.createElement('span');
@@ -181,63 +237,91 @@ mergeInto(LibraryManager.library, {
                        function(text) { line.textContent = text; });
   },
 
-  brywen_speed_button__deps: ['$Dom', 'brywen_click'],
-  brywen_speed_button: function(form) {
+  brywen_speed_button__deps: ['$Dom', 'brywen_mouse_down', 'brywen_mouse_move', 'brywen_mouse_up',
+                              'brywen_mouse_cancel', 'brywen_accessible_click'],
+  brywen_speed_button: function(form, peer) {
     var element = document.createElement('div');
     element.className = 'brywen-button';
     element.setAttribute('role', 'button');
     var caption = document.createElement('span');
-    var note = document.createElement('span');
-    note.hidden = true;
-    note.textContent = 'Mouse or touch only';
     element.appendChild(caption);
-    element.appendChild(note);
-    var id, pointer = null;
-    var over = function(event) {
+    // The pointer the core holds the button pressed by, captured meanwhile; and whether the
+    // click the browser sends next is a pointer's own, already reported by its press.
+    var pointer = null, pointerClick = false;
+    var inside = function(event) {
       var r = element.getBoundingClientRect();
       return event.clientX >= r.left && event.clientX < r.right && event.clientY >= r.top &&
              event.clientY < r.bottom;
     };
-    var release = function() {
-      pointer = null;
-      element.classList.remove('brywen-down');
+    var pressed = function(event, now) {
+      if (now && pointer === null) {
+        pointer = event.pointerId;
+        element.setPointerCapture(pointer);
+      } else if (!now && pointer !== null) {
+        var was = pointer;
+        pointer = null;
+        if (element.hasPointerCapture(was)) element.releasePointerCapture(was);
+      }
     };
     // Never the focus: the press must not take it from the field that has it.
     element.addEventListener('mousedown', function(event) { event.preventDefault(); });
     element.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     element.addEventListener('pointerdown', function(event) {
       event.preventDefault();
-      if (event.button !== 0 || !event.isPrimary || pointer !== null) return;
-      pointer = event.pointerId;
-      element.setPointerCapture(pointer);
-      element.classList.add('brywen-down');
+      pointerClick = event.button === 0;
+      if (pointer === null || event.pointerId === pointer)
+        pressed(event, _brywen_mouse_down(peer, event.button));
     });
-    // Fires when the primary button (or the touch) lets go over the button; the face shows
-    // pressed while it is held there.
-    var track = function(event) {
+    // A second button pressed or let go while one is held comes as a move with its button.
+    element.addEventListener('pointermove', function(event) {
       if (event.pointerId !== pointer) return;
-      var inside = over(event);
-      if ((event.buttons & 1) === 0) {
-        release();
-        if (inside) _brywen_click(id);
-      } else {
-        element.classList.toggle('brywen-down', inside);
-      }
-    };
-    element.addEventListener('pointermove', track);
-    element.addEventListener('pointerup', track);
-    element.addEventListener('pointercancel', release);
-    element.addEventListener('lostpointercapture', function(event) {
-      if (event.pointerId === pointer) release();
+      var bit = [1, 4, 2][event.button];
+      if (bit && (event.buttons & bit)) pressed(event, _brywen_mouse_down(peer, event.button));
+      else if (bit) pressed(event, _brywen_mouse_up(peer, event.button, inside(event)));
+      else _brywen_mouse_move(peer, inside(event));
     });
-    id = Dom.control(form, element, function() { return caption.textContent; },
-                     function(text) { caption.textContent = text; });
-    Dom.peers[id].note = note;
-    return id;
+    element.addEventListener('pointerup', function(event) {
+      if (event.pointerId !== pointer) return;
+      var over = inside(event);
+      // A touch let go elsewhere is no tap: no click follows it.
+      if (!over && event.pointerType === 'touch') pointerClick = false;
+      pressed(event, _brywen_mouse_up(peer, event.button, over));
+    });
+    var cancel = function(event) {
+      if (event.pointerId !== pointer) return;
+      pointer = null;
+      pointerClick = false;
+      _brywen_mouse_cancel(peer);
+    };
+    element.addEventListener('pointercancel', cancel);
+    element.addEventListener('lostpointercapture', cancel);
+    // The click after a press on the button is the pointer's, wherever the engine sends it
+    // (to the button that captured it, or to what holds both ends); a click on the button
+    // that no pointer press on it came before is an assistive technology's press (a screen
+    // reader's action, the browser's default action for the button).
+    // The listener on the button itself is also what makes Firefox offer screen readers its
+    // action.
+    var fromPress = false;
+    document.addEventListener('pointerdown', function() { pointerClick = false; }, true);
+    document.addEventListener('click', function() {
+      fromPress = pointerClick;
+      pointerClick = false;
+    }, true);
+    element.addEventListener('click', function(event) {
+      if (event.isTrusted && !fromPress) _brywen_accessible_click(peer);
+    });
+    return Dom.control(form, element, function() { return caption.textContent; },
+                       function(text) { caption.textContent = text; });
+  },
+
+  brywen_set_down__deps: ['$Dom'],
+  brywen_set_down: function(peer, down) {
+    Dom.peers[peer].element.classList.toggle('brywen-down', !!down);
   },
 
   brywen_place__deps: ['$Dom'],
-  brywen_place: function(peer, name, nameLength, left, top, width, height, accessibleName, accessibleNameLength) {
+  brywen_place: function(peer, name, nameLength, left, top, width, height, accessibleName, accessibleNameLength,
+                         description, descriptionLength) {
     var p = Dom.peers[peer], element = p.element, style = element.style;
     element.id = Dom.text(name, nameLength);
     style.left = left + 'px';
@@ -246,21 +330,28 @@ mergeInto(LibraryManager.library, {
     style.height = height + 'px';
     var label = Dom.text(accessibleName, accessibleNameLength);
     if (label) element.setAttribute('aria-label', label);
-    if (p.note) {
-      p.note.id = element.id + '-note';
-      element.setAttribute('aria-describedby', p.note.id);
+    var about = Dom.text(description, descriptionLength);
+    if (about) {
+      // Hidden, and read only as the description.
+      var note = document.createElement('span');
+      note.hidden = true;
+      note.id = element.id + '-description';
+      note.textContent = about;
+      element.parentNode.appendChild(note);
+      element.setAttribute('aria-describedby', note.id);
+      p.note = note;
     }
     // Reading order: top to bottom, then left to right, whatever the description's order.
     p.top = top;
     p.left = left;
     var parent = element.parentNode, next = null;
     Dom.peers.forEach(function(other) {
-      if (!other || other === p || other.element.parentNode !== parent) return;
+      if (!other || other === p || other.element.parentNode !== parent || other.top === undefined) return;
       var after = other.top > top || (other.top === top && other.left > left);
       var earlier = !next || other.top < next.top || (other.top === next.top && other.left < next.left);
       if (after && earlier) next = other;
     });
-    parent.insertBefore(element, next ? next.element : null);
+    parent.insertBefore(element, next ? next.element : p.note || null);
   },
 
   brywen_set_text__deps: ['$Dom'],
@@ -275,14 +366,16 @@ mergeInto(LibraryManager.library, {
 
   brywen_copy_text__deps: ['$Dom'],
   brywen_copy_text: function(peer, out) {
-    var text = Dom.peers[peer].get(), at = out >> 1;
-    for (var i = 0; i < text.length; ++i) HEAPU16[at + i] = text.charCodeAt(i);
+    // The heap's view held in a local: the loop then runs without looking it up each time.
+    var text = Dom.peers[peer].get(), heap = HEAPU16, at = out >> 1, length = text.length;
+    for (var i = 0; i < length; ++i) heap[at + i] = text.charCodeAt(i);
   },
 
   brywen_destroy__deps: ['$Dom'],
   brywen_destroy: function(peer) {
     var p = Dom.peers[peer];
     p.element.remove();
+    if (p.note) p.note.remove();
     Dom.peers[peer] = null;
     var at = Dom.windows.indexOf(p);
     if (at >= 0) Dom.windows.splice(at, 1);
@@ -290,10 +383,11 @@ mergeInto(LibraryManager.library, {
 
   brywen_tab_order__deps: ['$Dom'],
   brywen_tab_order: function(form, peers, count) {
+    // Stops in the tab sequence without an order of their own: the page moves between them.
     var stops = [];
     for (var i = 0; i < count; ++i) {
       var element = Dom.peers[HEAP32[(peers >> 2) + i]].element;
-      element.tabIndex = i + 1;
+      element.tabIndex = 0;
       stops.push(element);
     }
     Dom.peers[form].stops = stops;
@@ -304,18 +398,37 @@ mergeInto(LibraryManager.library, {
     var p = Dom.peers[form];
     p.element.hidden = false;
     Dom.fit();
-    // The first field starts with the focus, its text selected, as a dialog's first stop does.
+    // The window hands the focus to its first stop; the core says whether that selects.
     var first = p.stops[0];
     if (first) {
+      Dom.entry = 2;
       first.focus({preventScroll: true});
-      if (first.select) first.select();
     }
   },
 
-  brywen_post__deps: ['brywen_run_posted'],
+  brywen_post__deps: ['$Dom', 'brywen_run_posted'],
   brywen_post: function() {
+    // What the core posts is the error box, which takes the focus. The field loses it now,
+    // inside the event: a focused field of a pasted megabyte costs the browser the caret's
+    // place on every frame and hit test until then. It gets it back as it was (from the
+    // window, which selects nothing anew) when the box closes, or at once if none came up.
+    var field = document.activeElement;
+    if (!Dom.parked && field && field.tagName === 'INPUT' && Dom.windows.some(function(peer) {
+      return peer.element.contains(field);
+    })) {
+      Dom.parked = field;
+      field.blur();
+    }
     // A task of its own: it runs once the event now being dispatched is done with.
-    setTimeout(function() { _brywen_run_posted(); }, 0);
+    setTimeout(function() {
+      _brywen_run_posted();
+      var parked = Dom.parked;
+      Dom.parked = null;
+      if (parked && parked.isConnected && !(Dom.box && Dom.box.dialog.open)) {
+        Dom.entry = 2;
+        parked.focus({preventScroll: true});
+      }
+    }, 0);
   },
 
   brywen_box_text_width__deps: ['$Dom'],
@@ -325,15 +438,24 @@ mergeInto(LibraryManager.library, {
       var style = getComputedStyle(Dom.errorBox().text);
       Dom.canvas = document.createElement('canvas').getContext('2d');
       Dom.canvas.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+      Dom.widths = new Map();
     }
-    return Math.ceil(Dom.canvas.measureText(Dom.text(text, length)).width);
+    // The core measures the same pieces again as it looks for where the lines break.
+    var piece = Dom.text(text, length), width = Dom.widths.get(piece);
+    if (width === undefined) {
+      width = Math.ceil(Dom.canvas.measureText(piece).width);
+      Dom.widths.set(piece, width);
+    }
+    return width;
   },
 
+  // In the box's pixels, which a phone scales up with the form.
+  brywen_box_screen_width__deps: ['$Dom'],
   brywen_box_screen_width: function() {
-    return document.documentElement.clientWidth;
+    return Math.floor(document.documentElement.clientWidth / Dom.zoom);
   },
 
-  brywen_show_box__deps: ['$Dom'],
+  brywen_show_box__deps: ['$Dom', 'brywen_box_closed'],
   brywen_show_box: function(caption, captionLength, text, length) {
     Dom.openBox(Dom.text(caption, captionLength), Dom.text(text, length));
   },

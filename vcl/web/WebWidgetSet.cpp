@@ -1,24 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "WebWidgetSet.h"
 
+#include "Buttons.h"
+#include "StdCtrls.h"
+
 #include <emscripten.h>
 
 #include <deque>
-#include <unordered_map>
+#include <optional>
 
 // WebDom.js. An element is known by a number (0 for none); a text goes as UTF-16 code units
 // and their count, so that whatever was typed, lone surrogates included, comes back as it was.
+// An element that reports to the core holds its peer's address, which the page hands back.
 extern "C" {
 int brywen_window(const char16_t* Caption, int CaptionLength, int Width, int Height, const char16_t* Font,
                   int FontLength, int FontPixels, const char* Color);
-int brywen_edit(int Window);
-int brywen_label(int Window, const char* Justify);
-int brywen_speed_button(int Window);
+int brywen_edit(int Window, void* Peer);
+int brywen_label(int Window, const char* Justify, bool Live);
+int brywen_speed_button(int Window, void* Peer);
 void brywen_place(int Element, const char16_t* Name, int NameLength, int Left, int Top, int Width, int Height,
-                  const char16_t* AccessibleName, int AccessibleNameLength);
+                  const char16_t* AccessibleName, int AccessibleNameLength, const char16_t* Description,
+                  int DescriptionLength);
 void brywen_set_text(int Element, const char16_t* Text, int Length);
 int brywen_text_length(int Element);
 void brywen_copy_text(int Element, char16_t* Out);
+void brywen_select_all(int Element);
+void brywen_set_down(int Element, bool Down);
 void brywen_destroy(int Element);
 void brywen_tab_order(int Window, const int* Elements, int Count);
 void brywen_show(int Window);
@@ -55,56 +62,131 @@ public:
     const int Id;
 };
 
-class TWebControl : public TControlPeer
+// A control's element, whatever the kind of its peer.
+class TWebElement
 {
 public:
-    explicit TWebControl(int Id) : FElement(Id) {}
-    String Text() const override { return FElement.Text(); }
-    void SetText(const String& Text) override { FElement.SetText(Text); }
+    explicit TWebElement(int Id) : FElement(Id) {}
+    virtual ~TWebElement() = default;
     int Id() const { return FElement.Id; }
 
-private:
+protected:
     TElement FElement;
+};
+
+template <class TPeer> class TWebControl : public TPeer, public TWebElement
+{
+public:
+    explicit TWebControl(int Id) : TWebElement(Id) {}
+    String Text() const override { return FElement.Text(); }
+    void SetText(const String& Text) override { FElement.SetText(Text); }
 };
 
 // The form's element; its text is the document's title.
-class TWebWindow : public TWindowPeer
+class TWebForm : public TWindowPeer
 {
 public:
-    explicit TWebWindow(int Id) : FElement(Id) {}
+    explicit TWebForm(int Id) : FElement(Id) {}
     String Text() const override { return FElement.Text(); }
     void SetText(const String& Text) override { FElement.SetText(Text); }
-    void SetTabOrder(const std::vector<TControlPeer*>& Stops) override
-    {
-        std::vector<int> Ids;
-        for (TControlPeer* Stop : Stops)
-            Ids.push_back(static_cast<TWebControl*>(Stop)->Id());
-        brywen_tab_order(FElement.Id, Ids.data(), static_cast<int>(Ids.size()));
-    }
+    void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
     int Id() const { return FElement.Id; }
 
 private:
     TElement FElement;
 };
 
-// The buttons the page may report a click on, by element.
-std::unordered_map<int, TSpeedButton*>& Buttons()
-{
-    static std::unordered_map<int, TSpeedButton*> Known;
-    return Known;
-}
+} // namespace
 
-class TWebSpeedButton : public TWebControl
+// The page reports how the focus came to the field; the core says whether it selects.
+class TWebEdit : public TWebControl<TEditPeer>
 {
 public:
-    TWebSpeedButton(int Id, TSpeedButton& Control) : TWebControl(Id) { Buttons()[Id] = &Control; }
-    ~TWebSpeedButton() override { Buttons().erase(Id()); }
+    TWebEdit(int Form, TEdit& Control) : TWebControl(brywen_edit(Form, this)), Control(Control) {}
+    void SelectAll() override { brywen_select_all(Id()); }
+
+    TEdit& Control;
 };
+
+// The result line. Where the core makes it a live region, its new text goes into the page
+// only when the core announces it: for a live region, writing the text is what makes a
+// screen reader read it.
+class TWebLabel : public TWebControl<TLabelPeer>
+{
+public:
+    TWebLabel(int Form, const TLabel& Control)
+        : TWebControl(brywen_label(Form, Justify(Control.Alignment), Control.LiveRegion())),
+          FLive(Control.LiveRegion())
+    {}
+    String Text() const override { return FPending ? *FPending : TWebControl::Text(); }
+    void SetText(const String& Text) override
+    {
+        if (FLive && FShown)
+            FPending = Text;
+        else
+            TWebControl::SetText(Text);
+        FShown = true; // the first text is the one the label is made with, not news
+    }
+    void Announce() override
+    {
+        if (!FPending)
+            return;
+        TWebControl::SetText(*FPending);
+        FPending.reset();
+    }
+
+private:
+    static const char* Justify(TAlignment Alignment)
+    {
+        switch (Alignment) {
+        case TAlignment::taCenter:
+            return "center";
+        case TAlignment::taRightJustify:
+            return "flex-end";
+        case TAlignment::taLeftJustify:
+            break;
+        }
+        return "flex-start";
+    }
+
+    const bool FLive;
+    bool FShown = false;
+    std::optional<String> FPending;
+};
+
+// The page reports the pointer on the button; the core decides the click and the face.
+class TWebSpeedButton : public TWebControl<TSpeedButtonPeer>
+{
+public:
+    TWebSpeedButton(int Form, TSpeedButton& Control)
+        : TWebControl(brywen_speed_button(Form, this)), Control(Control)
+    {}
+    void SetDown(bool Down) override { brywen_set_down(Id(), Down); }
+
+    TSpeedButton& Control;
+};
+
+namespace {
+
+void TWebForm::SetTabOrder(const std::vector<TControlPeer*>& Stops)
+{
+    std::vector<int> Ids;
+    for (TControlPeer* Stop : Stops)
+        Ids.push_back(dynamic_cast<TWebElement&>(*Stop).Id());
+    brywen_tab_order(FElement.Id, Ids.data(), static_cast<int>(Ids.size()));
+}
 
 std::deque<std::function<void()>>& Posted()
 {
     static std::deque<std::function<void()>> Queue;
     return Queue;
+}
+
+// Run when the page's error box closes; the core shows one at a time.
+std::function<void()>& BoxClosed()
+{
+    static std::function<void()> Closed;
+    return Closed;
 }
 
 // The error box's font, measured by the page in CSS pixels, which are 96 to the inch.
@@ -119,41 +201,85 @@ public:
     int PixelsPerInch() const override { return 96; }
 };
 
-const char* Justify(TAlignment Alignment)
-{
-    switch (Alignment) {
-    case TAlignment::taCenter:
-        return "center";
-    case TAlignment::taRightJustify:
-        return "flex-end";
-    case TAlignment::taLeftJustify:
-        break;
-    }
-    return "flex-start";
-}
-
+// Fixed, so that every engine shows the same face (their ButtonFace differs); under forced
+// colours the stylesheet gives the system's.
 const char* CssColor(TColor Color)
 {
     switch (Color) {
     case TColor::clBtnFace:
-        return "ButtonFace";
+        return "#f0f0f0"; // the classic button face
     case TColor::clDefault:
         break;
     }
-    return "Canvas";
+    return "#ffffff";
+}
+
+TMouseButton MouseButton(int Button)
+{
+    switch (Button) {
+    case 1:
+        return TMouseButton::mbMiddle;
+    case 2:
+        return TMouseButton::mbRight;
+    default:
+        return TMouseButton::mbLeft;
+    }
 }
 
 } // namespace
 
-// The page calls these two; nothing raised in C++ goes back into its frames.
-extern "C" EMSCRIPTEN_KEEPALIVE void brywen_click(int Element) noexcept
+// What the page reports. Nothing raised in C++ goes back into its frames: the core hands
+// whatever a handler raises to the application.
+extern "C" {
+
+// How: 0 the keyboard, 1 the pointer, 2 the window.
+EMSCRIPTEN_KEEPALIVE void brywen_enter(TWebEdit* Peer, int How) noexcept
 {
-    const auto Found = Buttons().find(Element);
-    if (Found != Buttons().end())
-        Found->second->Click(); // hands what the handler raises to the application
+    Peer->Control.Enter(How == 0   ? TFocusEntry::feKeyboard
+                        : How == 1 ? TFocusEntry::fePointer
+                                   : TFocusEntry::feWindow);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void brywen_run_posted() noexcept
+// A DOM event's button: 0 the main one (the left, or a touch), 1 the middle, 2 the right.
+// Answers whether the button is now pressed, so that the page captures the pointer.
+EMSCRIPTEN_KEEPALIVE bool brywen_mouse_down(TWebSpeedButton* Peer, int Button) noexcept
+{
+    if (Button >= 0 && Button <= 2)
+        Peer->Control.MouseDown(MouseButton(Button));
+    return Peer->Control.Pressed();
+}
+
+EMSCRIPTEN_KEEPALIVE void brywen_mouse_move(TWebSpeedButton* Peer, bool Inside) noexcept
+{
+    Peer->Control.MouseMove(Inside);
+}
+
+EMSCRIPTEN_KEEPALIVE bool brywen_mouse_up(TWebSpeedButton* Peer, int Button, bool Inside) noexcept
+{
+    if (Button >= 0 && Button <= 2)
+        Peer->Control.MouseUp(MouseButton(Button), Inside);
+    return Peer->Control.Pressed();
+}
+
+EMSCRIPTEN_KEEPALIVE void brywen_mouse_cancel(TWebSpeedButton* Peer) noexcept
+{
+    Peer->Control.MouseCancel();
+}
+
+EMSCRIPTEN_KEEPALIVE void brywen_accessible_click(TWebSpeedButton* Peer) noexcept
+{
+    Peer->Control.AccessibleClick();
+}
+
+EMSCRIPTEN_KEEPALIVE void brywen_box_closed() noexcept
+{
+    const std::function<void()> Closed = std::move(BoxClosed());
+    BoxClosed() = nullptr;
+    if (Closed)
+        Closed();
+}
+
+EMSCRIPTEN_KEEPALIVE void brywen_run_posted() noexcept
 {
     try {
         if (Posted().empty())
@@ -166,44 +292,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brywen_run_posted() noexcept
         // memory, which nothing could be shown for.
     }
 }
+}
 
 std::unique_ptr<TWindowPeer> TWebWidgetSet::CreateWindow(TForm& Form)
 {
     // The page places the form; a character height (a negative FontHeight) is in pixels at
     // 96 to the inch, as CSS pixels are. Fixed-size or not, the element keeps its size.
     const int FontPixels = Form.FontHeight < 0 ? -Form.FontHeight : Form.FontHeight;
-    return std::make_unique<TWebWindow>(
-        brywen_window(Form.Caption.data(), Length(Form.Caption), Form.ClientWidth, Form.ClientHeight,
-                      Form.FontName.data(), Length(Form.FontName), FontPixels, CssColor(Form.Color)));
+    return std::make_unique<TWebForm>(brywen_window(Form.Caption.data(), Length(Form.Caption),
+                                                    Form.ClientWidth, Form.ClientHeight, Form.FontName.data(),
+                                                    Length(Form.FontName), FontPixels, CssColor(Form.Color)));
 }
 
 std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
 {
-    const int Parent = static_cast<TWebWindow&>(Window).Id();
-    std::unique_ptr<TWebControl> Peer;
+    const int Form = static_cast<TWebForm&>(Window).Id();
+    std::unique_ptr<TControlPeer> Peer;
     switch (Control.Kind) {
     case TControlKind::ckEdit:
-        Peer = std::make_unique<TWebControl>(brywen_edit(Parent));
+        Peer = std::make_unique<TWebEdit>(Form, static_cast<TEdit&>(Control));
         break;
     case TControlKind::ckLabel:
-        Peer = std::make_unique<TWebControl>(
-            brywen_label(Parent, Justify(static_cast<const TLabel&>(Control).Alignment)));
+        Peer = std::make_unique<TWebLabel>(Form, static_cast<const TLabel&>(Control));
         break;
     case TControlKind::ckSpeedButton:
-        Peer = std::make_unique<TWebSpeedButton>(brywen_speed_button(Parent),
-                                                 static_cast<TSpeedButton&>(Control));
+        Peer = std::make_unique<TWebSpeedButton>(Form, static_cast<TSpeedButton&>(Control));
         break;
     }
-    brywen_place(Peer->Id(), Control.Name.data(), Length(Control.Name), Control.Left, Control.Top,
-                 Control.Width, Control.Height, Control.AccessibleName.data(),
-                 Length(Control.AccessibleName));
+    const int Id = dynamic_cast<TWebElement&>(*Peer).Id();
+    brywen_place(Id, Control.Name.data(), Length(Control.Name), Control.Left, Control.Top, Control.Width,
+                 Control.Height, Control.AccessibleName.data(), Length(Control.AccessibleName),
+                 Control.AccessibleDescription.data(), Length(Control.AccessibleDescription));
     Peer->SetText(Control.Text());
     return Peer;
 }
 
 void TWebWidgetSet::Run(TWindowPeer& MainWindow)
 {
-    brywen_show(static_cast<TWebWindow&>(MainWindow).Id());
+    brywen_show(static_cast<TWebForm&>(MainWindow).Id());
     emscripten_exit_with_live_runtime();
 }
 
@@ -218,7 +344,8 @@ std::unique_ptr<TBoxMeasure> TWebWidgetSet::MeasureErrorBox()
     return std::make_unique<TWebBoxMeasure>();
 }
 
-void TWebWidgetSet::ShowErrorBox(const String& Caption, const String& Text)
+void TWebWidgetSet::ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed)
 {
+    BoxClosed() = std::move(Closed);
     brywen_show_box(Caption.data(), Length(Caption), Text.data(), Length(Text));
 }

@@ -15,5 +15,5 @@ public:
     void Run(TWindowPeer& MainWindow) override;
     void Post(std::function<void()> Callback) override;
     std::unique_ptr<TBoxMeasure> MeasureErrorBox() override;
-    void ShowErrorBox(const String& Caption, const String& Text) override;
+    void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) override;
 };
