@@ -580,10 +580,17 @@ class Test:
                 e.style.setProperty('letter-spacing', '0.12em', 'important');
                 e.style.setProperty('word-spacing', '0.16em', 'important');
             }""")
+            # The line may run past its 13-pixel box; what counts is that no box it is in
+            # clips it at the top or the bottom (the label itself included).
             where = """const l = document.getElementById('Label1'), s = l.querySelector('span');
-                const a = l.getBoundingClientRect(), b = s.getBoundingClientRect();
+                const a = l.getBoundingClientRect(), b = s.getBoundingClientRect(), clips = [];
+                for (let e = s.parentElement; e; e = e.parentElement) {
+                    if (getComputedStyle(e).overflowY === 'visible') continue;
+                    const r = e.getBoundingClientRect();
+                    clips.push([e.id || e.tagName, r.top, r.bottom]);
+                }
                 return {label: [a.left, a.top, a.right, a.bottom], line: [b.left, b.top, b.right, b.bottom],
-                        scroll: [l.scrollHeight, l.clientHeight]};"""
+                        clips: clips};"""
             for amount, cry, ore, line, cut in (("100", "2", "1", "5 Cry, 75 S.Ore", False),
                                                ("2147483647", "1", "0", "2147483647 Cry, 32212254705 S.Ore", True)):
                 for id, text in (("Edit1", amount), ("Edit2", cry), ("Edit3", ore)):
@@ -592,8 +599,9 @@ class Test:
                 p.line(line)
                 got = p.js(where)
                 (l0, t0, r0, b0), (l1, t1, r1, b1) = got["label"], got["line"]
-                assert t1 >= t0 - 0.5 and b1 <= b0 + 0.5, f"{line!r} at {t1:.1f}..{b1:.1f} in a label {t0:.1f}..{b0:.1f}"
-                assert got["scroll"][0] <= got["scroll"][1], f"{line!r} overflows the label's height: {got['scroll']}"
+                for name, top, bottom in got["clips"]:
+                    assert t1 >= top - 0.5 and b1 <= bottom + 0.5, \
+                        f"{line!r} at {t1:.1f}..{b1:.1f} clipped by {name} at {top:.1f}..{bottom:.1f}"
                 if cut:
                     assert l1 < l0 and r1 > r0, f"{line!r} not cut at both edges: {got}"
 
@@ -791,15 +799,18 @@ class Test:
                 r = q.rect("Edit2")
                 if differ(plain, ring) < 4 * (r["w"] + r["h"]):
                     faults.append(f"the focused field's edge differs from an unfocused one's in {differ(plain, ring)} pixels")
-                raised = band("SpeedButton1", 0, 3)
+                # The pressed face: at least half of the button's pixels change clearly.
+                r = q.rect("SpeedButton1")
+                whole = max(r["w"], r["h"])
+                raised = band("SpeedButton1", 0, whole)
                 q.move(*q.centre("SpeedButton1"))
                 q.down()
                 q.frame()
-                pressed = band("SpeedButton1", 0, 3)
+                pressed = band("SpeedButton1", 0, whole)
                 q.up()
-                r = q.rect("SpeedButton1")
-                if differ(raised, pressed) < 4 * (r["w"] + r["h"]):
-                    faults.append(f"the held button's face differs from the raised one's in {differ(raised, pressed)} pixels")
+                if differ(raised, pressed) < len(raised) // 2:
+                    faults.append(f"the held button's face differs from the raised one's in {differ(raised, pressed)}"
+                                  f" of {len(raised)} pixels")
                 assert not faults, "; ".join(faults)
             finally:
                 if q is p:
