@@ -3,7 +3,11 @@
 // from, so that the .ui file stays the one place for the layout. It refuses, with the
 // file and the line, whatever it would not turn into data. Beside the C++ it writes a
 // table of the form's facts (OUT with .tsv for .cpp) for the tests and scripts to read.
+// With --page it writes instead the form as the page shows it before its program arrives:
+// the elements (an HTML fragment) and where each goes (stylesheet rules, since the page's
+// policy refuses style attributes); the web back-end adopts them by id.
 // Usage: FormCompiler FORM.ui HEADER OUT.cpp
+//        FormCompiler --page FORM.ui FRAGMENT.html RULES.css
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
@@ -12,6 +16,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -486,6 +491,104 @@ QString Facts(const Form& F)
     return Out;
 }
 
+// The page's form, as the web back-end builds it: what it sets there through the CSSOM is
+// here as rules; what it sets as attributes is here as attributes. The back-end keeps the
+// facts it decides (a label's live region, the tab stops) and sets them again on adoption.
+QString Html(QString Text)
+{
+    return Text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+// A CSS string: quotes and backslashes dropped, as the back-end drops them from a font name.
+QString CssString(QString Text)
+{
+    return u'"' + Text.remove(u'"').remove(u'\\').remove(u'<') + u'"';
+}
+
+QString Fragment(const Form& F)
+{
+    QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\">\n"
+                                 "<h1 class=\"brywen-heading\">%3</h1>\n")
+                      .arg(Html(F.Name), Html(F.Caption), Html(F.Caption));
+    // Reading order: top to bottom, then left to right, as the back-end places them.
+    QList<const Control*> Order;
+    for (const Control& C : F.Controls)
+        Order << &C;
+    std::stable_sort(Order.begin(), Order.end(), [](const Control* A, const Control* B) {
+        return A->Geometry->Y != B->Geometry->Y ? A->Geometry->Y < B->Geometry->Y
+                                                : A->Geometry->X < B->Geometry->X;
+    });
+    QString Notes;
+    for (const Control* C : Order) {
+        QString Aria;
+        if (!C->AccessibleName.isEmpty())
+            Aria += QStringLiteral(" aria-label=\"%1\"").arg(Html(C->AccessibleName));
+        if (!C->AccessibleDescription.isEmpty()) {
+            Aria += QStringLiteral(" aria-describedby=\"%1-description\"").arg(Html(C->Name));
+            Notes += QStringLiteral("<span hidden id=\"%1-description\">%2</span>\n")
+                         .arg(Html(C->Name), Html(C->AccessibleDescription));
+        }
+        if (C->Kind == u"ckEdit")
+            Out +=
+                QStringLiteral(
+                    "<input id=\"%1\" class=\"brywen-edit\" type=\"text\" value=\"%2\" autocomplete=\"off\" "
+                    "spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" tabindex=\"%3\"%4>\n")
+                    .arg(Html(C->Name), Html(C->Text),
+                         F.TabOrder.contains(C->Name) ? QStringLiteral("0") : QStringLiteral("-1"), Aria);
+        else if (C->Kind == u"ckLabel")
+            // Known by its text, not by a name of its own: a live region, as the core rules.
+            Out +=
+                QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2%3><span>%4</span></div>\n")
+                    .arg(Html(C->Name),
+                         C->AccessibleName.isEmpty() ? QStringLiteral(" role=\"status\" aria-live=\"polite\"")
+                                                     : QString(),
+                         Aria, Html(C->Text));
+        else
+            Out += QStringLiteral(
+                       "<div id=\"%1\" class=\"brywen-button\" role=\"button\"%2><span>%3</span></div>\n")
+                       .arg(Html(C->Name), Aria, Html(C->Text));
+    }
+    return Out + Notes + QStringLiteral("</main>\n");
+}
+
+QString Rules(const Form& F)
+{
+    const Rect& R = *F.Geometry;
+    QString Font = F.FontName.isEmpty() ? QString() : CssString(F.FontName) + QStringLiteral(", ");
+    QString Out =
+        QStringLiteral("#%1 {\n  width: %2px;\n  height: %3px;\n  font-family: %4\"Liberation Sans\", "
+                       "Arial, Helvetica, sans-serif;\n")
+            .arg(F.Name)
+            .arg(R.Width)
+            .arg(R.Height)
+            .arg(Font);
+    if (F.FontHeight != 0)
+        Out += QStringLiteral("  font-size: %1px;\n").arg(F.FontHeight < 0 ? -F.FontHeight : F.FontHeight);
+    // The back-end's fixed colours.
+    Out += QStringLiteral("  background-color: %1;\n}\n")
+               .arg(F.Color == u"clBtnFace" ? QStringLiteral("#f0f0f0") : QStringLiteral("#ffffff"));
+    for (const Control& C : F.Controls) {
+        const Rect& G = *C.Geometry;
+        Out += QStringLiteral("\n#%1 {\n  position: absolute;\n  left: %2px;\n  top: %3px;\n  width: %4px;\n"
+                              "  height: %5px;\n")
+                   .arg(C.Name)
+                   .arg(G.X)
+                   .arg(G.Y)
+                   .arg(G.Width)
+                   .arg(G.Height);
+        if (C.Kind == u"ckLabel")
+            Out += QStringLiteral("  justify-content: %1;\n")
+                       .arg(C.Alignment == u"taCenter"         ? QStringLiteral("center")
+                            : C.Alignment == u"taRightJustify" ? QStringLiteral("flex-end")
+                                                               : QStringLiteral("flex-start"));
+        Out += QStringLiteral("}\n");
+    }
+    return Out;
+}
+
 void Write(const QString& Path, const QString& Text)
 {
     QSaveFile File(Path);
@@ -497,17 +600,25 @@ void Write(const QString& Path, const QString& Text)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: FormCompiler FORM.ui HEADER OUT.cpp\n");
+    const bool Page = argc == 5 && QString::fromLocal8Bit(argv[1]) == u"--page";
+    if (argc != 4 && !Page) {
+        std::fprintf(stderr, "usage: FormCompiler FORM.ui HEADER OUT.cpp\n"
+                             "       FormCompiler --page FORM.ui FRAGMENT.html RULES.css\n");
         return 2;
     }
-    const QString Path = QString::fromLocal8Bit(argv[1]);
-    const QString Out = QString::fromLocal8Bit(argv[3]);
+    const int First = Page ? 2 : 1;
+    const QString Path = QString::fromLocal8Bit(argv[First]);
+    const QString Out = QString::fromLocal8Bit(argv[First + 2]);
     try {
         QFile File(Path);
         if (!File.open(QIODevice::ReadOnly))
             throw std::runtime_error(("cannot read " + Path).toStdString());
         const Form F = Reader(Path, &File).Read();
+        if (Page) {
+            Write(QString::fromLocal8Bit(argv[First + 1]), Fragment(F));
+            Write(Out, Rules(F));
+            return 0;
+        }
         Write(Out, Cpp(F, Path.section(u'/', -1), QString::fromLocal8Bit(argv[2])));
         Write(Out.endsWith(QStringLiteral(".cpp")) ? Out.chopped(4) + QStringLiteral(".tsv")
                                                    : Out + QStringLiteral(".tsv"),
