@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Writes the page's static files into OUT beside brywen.js, brywen.wasm and the icons: the
-# document and the manifest, titled with the form's caption from the facts table FACTS; the
-# stylesheet; and last the service worker, whose cache is named after a hash of all of them.
-# cmake -DFACTS=... -DSOURCE=app/web -DOUT=... -DNAME=... -DDESCRIPTION=... -DVERSION=... -P Page.cmake
+# document, with the form the form compiler wrote (FRAGMENT, and its rules RULES) and the
+# stylesheet and the early script inline, and the manifest, titled with the form's caption
+# from the facts table FACTS; and last the service worker, whose cache is named after a hash
+# of all of them.
+# cmake -DFACTS=... -DFRAGMENT=... -DRULES=... -DSOURCE=app/web -DOUT=... -DNAME=... -DDESCRIPTION=...
+#       -DVERSION=... -P Page.cmake
 
 file(READ ${FACTS} facts)
 set(cell "[^\t\n]*")
@@ -36,10 +39,48 @@ function(escape_json text out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Only the page's own files and its wasm; styles come from the sheet (the CSSOM aside, which
-# a policy does not govern), and nothing is framed, submitted or based elsewhere. The
-# manifest falls under default-src: WebKit knows no manifest-src, and says so on every load.
-set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
+# A policy's hash source: the base64 of a SHA-256, which CMake gives only in hex.
+function(hash_source text out)
+    string(SHA256 hex "${text}")
+    set(digits "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    set(base64 "")
+    # 32 bytes: ten groups of three, then two bytes and a pad.
+    foreach(at RANGE 0 60 6)
+        string(SUBSTRING "${hex}" ${at} 6 group)
+        string(LENGTH "${group}" length)
+        set(chars 4)
+        if(length EQUAL 4)
+            set(group "${group}00")
+            set(chars 3)
+        endif()
+        math(EXPR value "0x${group}")
+        foreach(shift 18 12 6 0)
+            if(chars GREATER 0)
+                math(EXPR digit "(${value} >> ${shift}) & 63")
+                string(SUBSTRING "${digits}" ${digit} 1 c)
+                string(APPEND base64 "${c}")
+                math(EXPR chars "${chars} - 1")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} "'sha256-${base64}='" PARENT_SCOPE)
+endfunction()
+
+# The stylesheet and the form's rules inline, as the form itself is: the first frame waits for
+# no fetch. They and the early script are allowed by their hashes.
+file(READ ${SOURCE}/brywen.css sheet)
+file(READ ${RULES} rules)
+set(style "${sheet}\n/* The form's geometry, from its description. */\n${rules}")
+file(READ ${SOURCE}/early.js early)
+file(READ ${FRAGMENT} form)
+hash_source("${style}" style_hash)
+hash_source("${early}" early_hash)
+
+# Only the page's own files and its wasm, and the inline style and script by their hashes
+# (the CSSOM aside, which a policy does not govern); nothing is framed, submitted or based
+# elsewhere. The manifest falls under default-src: WebKit knows no manifest-src, and says so
+# on every load.
+set(csp "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' ${early_hash}; style-src ${style_hash}; img-src 'self'; connect-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
 escape_html("${caption}" title)
 configure_file(${SOURCE}/index.html.in ${OUT}/index.html @ONLY)
 
@@ -48,9 +89,9 @@ escape_json("${NAME}" short_name)
 escape_json("${DESCRIPTION}" description)
 set(background "#f0f0f0") # the button face the form shows
 configure_file(${SOURCE}/manifest.webmanifest.in ${OUT}/manifest.webmanifest @ONLY)
-configure_file(${SOURCE}/brywen.css ${OUT}/brywen.css COPYONLY)
+file(REMOVE ${OUT}/brywen.css)
 
-set(kept index.html brywen.css brywen.js brywen.wasm manifest.webmanifest
+set(kept index.html brywen.js brywen.wasm manifest.webmanifest
     icon-192.png icon-512.png icon-maskable-512.png)
 set(files "'./'")
 set(sums "")

@@ -69,6 +69,9 @@ def bench(args, engine):
 
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
+    # The bare page keeps its own stylesheet file, now that the page has its sheet inline.
+    sheet = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web", "brywen.css")
+    shutil.copy(sheet, os.path.join(folder, "brywen.css"))
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"]))
     # Firefox rounds its clocks to a millisecond unless told not to.

@@ -8,7 +8,10 @@
 # Usage: PageTest.py --engine chromium --web build/web --facts Unit1.ui.tsv --cases tests/cases
 #        PageTest.py ... --screenshots docs    (takes the README's pictures instead, in Chromium)
 import argparse
+import base64
+import hashlib
 import os
+import re
 import shutil
 import struct
 import sys
@@ -123,7 +126,9 @@ class Page:
         self.e.release()
         self.held = 0
         self.navigate(url)
-        self.wait("the form to take input", "return document.activeElement && document.activeElement.id === 'Edit1'")
+        # The form takes input before its program arrives; the checks start once it runs.
+        self.wait("the form to take input", "return document.activeElement && document.activeElement.id === 'Edit1'"
+                  " && window.brywenEarly === null")
 
     def logs(self):
         """Collects what reached the console and what the page asked for, where the engine tells."""
@@ -892,9 +897,19 @@ class Test:
         def static_page():
             with open(os.path.join(self.args.web, "index.html"), encoding="utf-8") as f:
                 html = f.read()
-            assert "<script>" not in html and " style=" not in html and " on" not in html.replace(" one", "")
             policy = p.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
-            assert "script-src 'self' 'wasm-unsafe-eval'" in policy and "'unsafe-inline'" not in policy, policy
+            assert "script-src 'self' 'wasm-unsafe-eval' 'sha256-" in policy and "'unsafe-inline'" not in policy, policy
+            # The inline sheet and script, each allowed by its own hash, and no other: the
+            # policy is written with the page, so a stale hash would refuse them.
+            inline = re.findall(r"<(style|script)>(.*?)</\1>", html, re.S)
+            assert sorted(kind for kind, _ in inline) == ["script", "style"], [kind for kind, _ in inline]
+            for kind, text in inline:
+                digest = base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+                assert f"'sha256-{digest}'" in policy.split(f"{kind}-src")[1].split(";")[0], f"{kind}'s hash"
+            markup = re.sub(r"<(style|script)>.*?</\1>", "", html, flags=re.S)
+            assert " style=" not in markup and " on" not in markup.replace(" one", ""), "inline style or handler"
+            sheets = p.js("return [...document.styleSheets].map((s) => s.cssRules.length > 0)")
+            assert sheets == [True], f"the inline sheet was refused: {sheets}"
             # What the policy refuses may reach the console: these are the test's own.
             p.logs()
             p.js("""window.refused = []; window.ran = [];
@@ -965,8 +980,8 @@ class Test:
                 keys = "caches.keys().then(arguments[arguments.length - 1])"
                 before = p.js_async(keys)
                 assert len(before) == 1, f"caches {before}"
-                # A deploy: another stylesheet, and the worker the build would write for it.
-                with open(os.path.join(folder, "brywen.css"), "a", encoding="utf-8") as f:
+                # A deploy: another script, and the worker the build would write for it.
+                with open(os.path.join(folder, "brywen.js"), "a", encoding="utf-8") as f:
                     f.write("\n/* next */\n")
                 with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
                     worker = f.read()
@@ -979,8 +994,8 @@ class Test:
                     assert time.monotonic() < end, f"caches {p.js_async(keys)}"
                     p.open(other.url)
                     time.sleep(3)
-                css = p.js_async("fetch('brywen.css').then((r) => r.text()).then(arguments[0])")
-                assert "/* next */" in css, "the old stylesheet is still served"
+                script = p.js_async("fetch('brywen.js').then((r) => r.text()).then(arguments[0])")
+                assert "/* next */" in script, "the old script is still served"
             finally:
                 if other:
                     other.stop()

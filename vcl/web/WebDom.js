@@ -2,7 +2,9 @@
 // The page's side of the web back-end: the elements behind the window, the controls and the
 // error box, for WebWidgetSet.cpp. An element is known to C++ by its number in Dom.peers.
 // The look is brywen.css's; geometry comes from C++ and is set through the CSSOM, which the
-// page's Content-Security-Policy allows where it refuses style attributes.
+// page's Content-Security-Policy allows where it refuses style attributes. Where the build
+// wrote the form into the page already (with its geometry as rules), its elements are
+// adopted by id as they are, and what came before (early.js) is handed to the core.
 
 mergeInto(LibraryManager.library, {
   $Dom: {
@@ -34,10 +36,27 @@ mergeInto(LibraryManager.library, {
       Dom.peers.push(peer);
       return Dom.peers.length - 1;
     },
-    control: function(form, element, get, set) {
-      element.style.position = 'absolute';
-      Dom.peers[form].element.appendChild(element);
-      return Dom.add({element: element, get: get, set: set, top: 0, left: 0});
+    // The element the page was built with under this id, if it is of the tag asked for.
+    built: function(name, nameLength, tag) {
+      var element = document.getElementById(Dom.text(name, nameLength));
+      return element && element.tagName === tag && !element.brywenPeer ? element : null;
+    },
+    control: function(form, element, get, set, builtText) {
+      var adopted = element.isConnected;
+      if (!adopted) {
+        element.style.position = 'absolute';
+        Dom.peers[form].element.appendChild(element);
+      }
+      element.brywenPeer = true;
+      // An adopted element keeps its text when the core's first is the one it was built with:
+      // what was typed into it meanwhile stays.
+      var peer = {element: element, get: get, top: 0, left: 0, adopted: adopted, fresh: adopted};
+      peer.set = function(text) {
+        var fresh = peer.fresh;
+        peer.fresh = false;
+        if (!fresh || text !== builtText) set(text);
+      };
+      return Dom.add(peer);
     },
 
     // On a phone (a narrow or a touch screen) the form is scaled up evenly to fill the width,
@@ -53,7 +72,8 @@ mergeInto(LibraryManager.library, {
       Dom.windows.forEach(function(peer) {
         var across = (width - 2 * margin) / peer.width, down = (height - 2 * margin) / peer.height;
         var zoom = phone ? Math.min(across, down, 4) : Math.min(across, 1);
-        peer.element.style.zoom = String(zoom);
+        // Unchanged, the form is not laid out again.
+        if ((parseFloat(peer.element.style.zoom) || 1) !== zoom) peer.element.style.zoom = String(zoom);
         Dom.zoom = phone ? zoom : 1;
       });
       if (Dom.box) Dom.sizeBox();
@@ -162,24 +182,29 @@ mergeInto(LibraryManager.library, {
   },
 
   brywen_window__deps: ['$Dom'],
-  brywen_window: function(caption, captionLength, width, height, font, fontLength, fontPixels, color) {
-    var element = document.createElement('main');
-    element.className = 'brywen-form';
-    element.hidden = true;
-    element.style.width = width + 'px';
-    element.style.height = height + 'px';
-    var family = Dom.text(font, fontLength).replace(/["\\]/g, '');
-    element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
-    if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
-    element.style.backgroundColor = Dom.ascii(color);
-    // The caption is the page's heading too, unseen: the form draws no title bar.
-    var heading = document.createElement('h1');
-    heading.className = 'brywen-heading';
-    element.appendChild(heading);
-    document.body.appendChild(element);
+  brywen_window: function(name, nameLength, caption, captionLength, width, height, font, fontLength, fontPixels,
+                          color) {
+    var element = Dom.built(name, nameLength, 'MAIN'), heading = element && element.querySelector('h1');
+    if (!heading) {
+      element = document.createElement('main');
+      element.className = 'brywen-form';
+      element.hidden = true;
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+      var family = Dom.text(font, fontLength).replace(/["\\]/g, '');
+      element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
+      if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
+      element.style.backgroundColor = Dom.ascii(color);
+      // The caption is the page's heading too, unseen: the form draws no title bar.
+      heading = document.createElement('h1');
+      heading.className = 'brywen-heading';
+      element.appendChild(heading);
+      document.body.appendChild(element);
+    }
+    element.brywenPeer = true;
     var set = function(text) {
-      document.title = text;
-      heading.textContent = text;
+      if (document.title !== text) document.title = text;
+      if (heading.textContent !== text) heading.textContent = text;
       element.setAttribute('aria-label', text);
     };
     set(Dom.text(caption, captionLength));
@@ -196,8 +221,9 @@ mergeInto(LibraryManager.library, {
   },
 
   brywen_edit__deps: ['$Dom', 'brywen_enter'],
-  brywen_edit: function(form, peer) {
-    var element = document.createElement('input');
+  brywen_edit: function(form, name, nameLength, peer) {
+    var element = Dom.built(name, nameLength, 'INPUT') || document.createElement('input');
+    var adopted = element.isConnected;
     element.type = 'text';
     element.className = 'brywen-edit';
     // Whatever is typed is the program's to judge: no filter, no digits-only keyboard, nothing
@@ -206,45 +232,65 @@ mergeInto(LibraryManager.library, {
     element.spellcheck = false;
     element.setAttribute('autocapitalize', 'off');
     element.setAttribute('autocorrect', 'off');
-    element.tabIndex = -1; // a tab stop only when the description makes it one
+    if (!adopted) element.tabIndex = -1; // a tab stop only when the description makes it one
     element.addEventListener('focus', function() {
       var how = Dom.entry;
       Dom.entry = 2;
       _brywen_enter(peer, how);
     });
-    return Dom.control(form, element, function() { return element.value; },
-                       function(text) { element.value = text; });
+    var id = Dom.control(form, element, function() { return element.value; },
+                         function(text) { element.value = text; }, element.defaultValue);
+    Dom.peers[id].enter = function(how) { _brywen_enter(peer, how); };
+    return id;
   },
 
   brywen_select_all__deps: ['$Dom'],
   brywen_select_all: function(peer) {
+    // What came before the program is done already: the field was selected then, or not,
+    // as the core would have had it, and may have been typed in since.
+    if (Dom.replaying) {
+      Dom.selected = Dom.peers[peer].element;
+      return;
+    }
     Dom.peers[peer].element.select();
   },
 
   brywen_label__deps: ['$Dom'],
-  brywen_label: function(form, justify, live) {
-    var element = document.createElement('div');
-    element.className = 'brywen-label';
+  brywen_label: function(form, name, nameLength, justify, live) {
+    var element = Dom.built(name, nameLength, 'DIV'), line = element && element.querySelector('span');
+    if (live) {
+      if (!line) element = null;
+    } else if (element) {
+      element.removeAttribute('role');
+      element.removeAttribute('aria-live');
+    }
+    if (!line) {
+      element = document.createElement('div');
+      element.className = 'brywen-label';
+      // A flex item overflows its box at both ends when centred: a long line is cut at both.
+      element.style.justifyContent = Dom.ascii(justify);
+      line = document.createElement('span');
+      element.appendChild(line);
+    }
     if (live) {
       element.setAttribute('role', 'status');
       element.setAttribute('aria-live', 'polite');
     }
-    // A flex item overflows its box at both ends when centred: a long line is cut at both.
-    element.style.justifyContent = Dom.ascii(justify);
-    var line = document.createElement('span');
-    element.appendChild(line);
     return Dom.control(form, element, function() { return line.textContent; },
-                       function(text) { line.textContent = text; });
+                       function(text) { line.textContent = text; }, line.textContent);
   },
 
   brywen_speed_button__deps: ['$Dom', 'brywen_mouse_down', 'brywen_mouse_move', 'brywen_mouse_up',
                               'brywen_mouse_cancel', 'brywen_accessible_click'],
-  brywen_speed_button: function(form, peer) {
-    var element = document.createElement('div');
-    element.className = 'brywen-button';
-    element.setAttribute('role', 'button');
-    var caption = document.createElement('span');
-    element.appendChild(caption);
+  brywen_speed_button: function(form, name, nameLength, peer) {
+    var element = Dom.built(name, nameLength, 'DIV'), caption = element && element.querySelector('span');
+    if (!caption) {
+      element = document.createElement('div');
+      element.className = 'brywen-button';
+      element.setAttribute('role', 'button');
+      caption = document.createElement('span');
+      element.appendChild(caption);
+    }
     // The pointer the core holds the button pressed by, captured meanwhile; and whether the
     // click the browser sends next is a pointer's own, already reported by its press.
     var pointer = null, pointerClick = false;
@@ -310,8 +356,24 @@ mergeInto(LibraryManager.library, {
     element.addEventListener('click', function(event) {
       if (event.isTrusted && !fromPress) _brywen_accessible_click(peer);
     });
-    return Dom.control(form, element, function() { return caption.textContent; },
-                       function(text) { caption.textContent = text; });
+    var id = Dom.control(form, element, function() { return caption.textContent; },
+                         function(text) { caption.textContent = text; }, caption.textContent);
+    // A press before the program came, told the core now; one still held goes on from here.
+    Dom.peers[id].replay = function(press) {
+      if (press.accessible) {
+        _brywen_accessible_click(peer);
+        return;
+      }
+      if (!_brywen_mouse_down(peer, 0)) return;
+      if (!press.up) {
+        pointer = press.pointer;
+        pointerClick = true;
+        if (!element.hasPointerCapture(pointer)) cancel({pointerId: pointer});
+        return;
+      }
+      _brywen_mouse_up(peer, 0, press.inside);
+    };
+    return id;
   },
 
   brywen_set_down__deps: ['$Dom'],
@@ -324,6 +386,20 @@ mergeInto(LibraryManager.library, {
                          description, descriptionLength) {
     var p = Dom.peers[peer], element = p.element, style = element.style;
     element.id = Dom.text(name, nameLength);
+    if (p.adopted) {
+      // In place and in reading order already; moving it would take its focus away.
+      var given = Dom.text(accessibleName, accessibleNameLength);
+      if (given) element.setAttribute('aria-label', given);
+      var note = document.getElementById(element.id + '-description');
+      if (note) {
+        var text = Dom.text(description, descriptionLength);
+        if (note.textContent !== text) note.textContent = text;
+        p.note = note;
+      }
+      p.top = top;
+      p.left = left;
+      return;
+    }
     style.left = left + 'px';
     style.top = top + 'px';
     style.width = width + 'px';
@@ -398,6 +474,37 @@ mergeInto(LibraryManager.library, {
     var p = Dom.peers[form];
     p.element.hidden = false;
     Dom.fit();
+    var early = window.brywenEarly;
+    if (early) {
+      // The page was built with the form: the window handed the focus on long ago. The core
+      // hears of every entry and press since, in order; where the field with the focus is
+      // as it was entered, the core's selection is made for real.
+      early.stop();
+      window.brywenEarly = null;
+      var peerOf = function(element) {
+        return Dom.peers.find(function(other) { return other && other.element === element; });
+      };
+      var last = null;
+      Dom.replaying = true;
+      try {
+        early.entries.forEach(function(entry) {
+          var field = peerOf(entry.field);
+          Dom.selected = null;
+          if (field && field.enter) field.enter(entry.how);
+          last = entry;
+        });
+      } finally {
+        Dom.replaying = false;
+      }
+      if (last && Dom.selected === last.field && !last.edited && document.activeElement === last.field)
+        last.field.select();
+      Dom.selected = null;
+      early.presses.forEach(function(press) {
+        var button = peerOf(press.button);
+        if (button && button.replay) button.replay(press);
+      });
+      if (early.entries.length) return;
+    }
     // The window hands the focus to its first stop; the core says whether that selects.
     var first = p.stops[0];
     if (first) {

@@ -13,11 +13,11 @@
 // and their count, so that whatever was typed, lone surrogates included, comes back as it was.
 // An element that reports to the core holds its peer's address, which the page hands back.
 extern "C" {
-int brywen_window(const char16_t* Caption, int CaptionLength, int Width, int Height, const char16_t* Font,
-                  int FontLength, int FontPixels, const char* Color);
-int brywen_edit(int Window, void* Peer);
-int brywen_label(int Window, const char* Justify, bool Live);
-int brywen_speed_button(int Window, void* Peer);
+int brywen_window(const char16_t* Name, int NameLength, const char16_t* Caption, int CaptionLength, int Width,
+                  int Height, const char16_t* Font, int FontLength, int FontPixels, const char* Color);
+int brywen_edit(int Window, const char16_t* Name, int NameLength, void* Peer);
+int brywen_label(int Window, const char16_t* Name, int NameLength, const char* Justify, bool Live);
+int brywen_speed_button(int Window, const char16_t* Name, int NameLength, void* Peer);
 void brywen_place(int Element, const char16_t* Name, int NameLength, int Left, int Top, int Width, int Height,
                   const char16_t* AccessibleName, int AccessibleNameLength, const char16_t* Description,
                   int DescriptionLength);
@@ -102,7 +102,9 @@ private:
 class TWebEdit : public TWebControl<TEditPeer>
 {
 public:
-    TWebEdit(int Form, TEdit& Control) : TWebControl(brywen_edit(Form, this)), Control(Control) {}
+    TWebEdit(int Form, TEdit& Control)
+        : TWebControl(brywen_edit(Form, Control.Name.data(), Length(Control.Name), this)), Control(Control)
+    {}
     void SelectAll() override { brywen_select_all(Id()); }
 
     TEdit& Control;
@@ -115,7 +117,8 @@ class TWebLabel : public TWebControl<TLabelPeer>
 {
 public:
     TWebLabel(int Form, const TLabel& Control)
-        : TWebControl(brywen_label(Form, Justify(Control.Alignment), Control.LiveRegion())),
+        : TWebControl(brywen_label(Form, Control.Name.data(), Length(Control.Name),
+                                   Justify(Control.Alignment), Control.LiveRegion())),
           FLive(Control.LiveRegion())
     {}
     String Text() const override { return FPending ? *FPending : TWebControl::Text(); }
@@ -159,7 +162,8 @@ class TWebSpeedButton : public TWebControl<TSpeedButtonPeer>
 {
 public:
     TWebSpeedButton(int Form, TSpeedButton& Control)
-        : TWebControl(brywen_speed_button(Form, this)), Control(Control)
+        : TWebControl(brywen_speed_button(Form, Control.Name.data(), Length(Control.Name), this)),
+          Control(Control)
     {}
     void SetDown(bool Down) override { brywen_set_down(Id(), Down); }
 
@@ -296,12 +300,13 @@ EMSCRIPTEN_KEEPALIVE void brywen_run_posted() noexcept
 
 std::unique_ptr<TWindowPeer> TWebWidgetSet::CreateWindow(TForm& Form)
 {
-    // The page places the form; a character height (a negative FontHeight) is in pixels at
+    // The page places the form, or adopts the one it was built with (and the controls' elements,
+    // by their names); a character height (a negative FontHeight) is in pixels at
     // 96 to the inch, as CSS pixels are. Fixed-size or not, the element keeps its size.
     const int FontPixels = Form.FontHeight < 0 ? -Form.FontHeight : Form.FontHeight;
-    return std::make_unique<TWebForm>(brywen_window(Form.Caption.data(), Length(Form.Caption),
-                                                    Form.ClientWidth, Form.ClientHeight, Form.FontName.data(),
-                                                    Length(Form.FontName), FontPixels, CssColor(Form.Color)));
+    return std::make_unique<TWebForm>(brywen_window(
+        Form.Name.data(), Length(Form.Name), Form.Caption.data(), Length(Form.Caption), Form.ClientWidth,
+        Form.ClientHeight, Form.FontName.data(), Length(Form.FontName), FontPixels, CssColor(Form.Color)));
 }
 
 std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
