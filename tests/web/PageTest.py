@@ -1075,9 +1075,12 @@ class Test:
 
         page = None
         try:
-            options = {"chromium": {"headless": False, "accessible": True},
-                       "firefox": {"headless": False, "accessible": True}}.get(self.engine, {})
-            page = Page(self.engine, **options)
+            if self.engine == "webkit":
+                # It has no headless mode: the test's own page is on the bus already, and a
+                # second one would show a second button of the same name.
+                page = self.page
+            else:
+                page = Page(self.engine, headless=False, accessible=True)
             page.open(self.site.url)
             end, button = time.monotonic() + 20, None
             while button is None and time.monotonic() < end:
@@ -1085,8 +1088,14 @@ class Test:
                 if button is None:
                     time.sleep(0.25)
             assert button is not None, f"no push button {caption!r} on the accessibility bus"
-            action = button.queryAction()
-            names = [action.getName(i) for i in range(action.nActions)]
+            # Firefox fills in an accessible's actions once a client first asks for them: a
+            # screen reader asks again as it moves, so the test does too, for a while.
+            end, names = time.monotonic() + 5, []
+            while not names and time.monotonic() < end:
+                action = button.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+                if not names:
+                    time.sleep(0.25)
             assert names, "the button offers no action"
             action.doAction(0)
             page.line("0 Cry, 0 S.Ore", f"no new line after its action {names[0]!r}")
@@ -1095,7 +1104,7 @@ class Test:
         except Exception as error:
             self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
         finally:
-            if page:
+            if page and page is not self.page:
                 page.quit()
 
     def screenshots(self, folder):
