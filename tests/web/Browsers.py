@@ -34,6 +34,7 @@ class Site:
         self.folder, self.cache, self.port = folder, cache, 0
         self.requests, self.refused, self.offline = [], [], False
         self.connections, self.lock = set(), threading.Lock()
+        self.held, self.let_go = set(), threading.Event()  # paths answered only once let go
         self.start()
 
     def start(self):
@@ -65,6 +66,8 @@ class Site:
                     site.refused.append(self.path)
                     self.close_connection = True
                     return False
+                if self.path.split("?")[0] in site.held:
+                    site.let_go.wait(30)
                 return True
 
             def end_headers(self):
@@ -106,7 +109,15 @@ class Site:
     def go_online(self):
         self.offline = False
 
+    def hold(self, path):
+        """Requests for path wait until release(): a slow network for that file alone."""
+        self.held.add(path)
+
+    def release(self):
+        self.let_go.set()
+
     def stop(self):
+        self.release()
         self.server.shutdown()
         self.server.server_close()
         self.drop_connections()

@@ -367,6 +367,40 @@ class Test:
 
         self.check("a first visit fetches the wasm once", first_visit, reopen=False)
 
+        # The form takes input before its program arrives: the first field focused with its
+        # text selected, typing, a press on the button with its face down; the click is
+        # answered once the program is there, with what was typed.
+        def before_the_program():
+            slow = Site(self.args.web)
+            slow.hold("/brywen.wasm")
+            try:
+                p.e.release()
+                p.held = 0
+                p.navigate(slow.url)
+                p.wait("the form before its program", "return document.activeElement &&"
+                       " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
+                assert p.selection() == [0, 1, 1], f"Edit1's selection {p.selection()}"
+                p.type("69450")
+                assert p.value("Edit1") == "69450", f"Edit1 holds {p.value('Edit1')!r}"
+                p.move(*p.centre("SpeedButton1"))
+                p.down()
+                p.frame()
+                down = p.js("return document.getElementById('SpeedButton1').classList.contains('brywen-down')")
+                p.up()
+                p.frame()
+                assert down, "the face is not pressed while the button is held"
+                assert p.text("Label1") == self.control("Label1")["text"], "a line before the program"
+                assert p.js("return !!window.brywenEarly"), "the program came before the wasm"
+                slow.release()
+                p.line("10 Cry, 150 S.Ore", "the early click was not answered")
+                assert p.kept() == "10 Cry, 150 S.Ore"
+                assert p.focused() == "Edit1", f"the focus went to {p.focused()!r}"
+            finally:
+                slow.stop()
+
+        self.check("before its program the form takes typing and a click, answered once it comes",
+                   before_the_program, reopen=False)
+
         def laid_out():
             assert p.e.title() == form["text"], f"title {p.e.title()!r}"
             size = p.js("const f = document.querySelector('main'); return [f.clientWidth, f.clientHeight]")
