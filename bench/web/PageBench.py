@@ -25,7 +25,7 @@ READY = """addEventListener('focusin', () => requestAnimationFrame(() => { windo
                             {capture: true, once: true});"""
 
 
-def baseline(form, controls, font):
+def baseline(form, controls, font, style):
     rows = []
     for c in controls:
         place = (f"position:absolute;left:{c['left']}px;top:{c['top']}px;"
@@ -41,7 +41,7 @@ def baseline(form, controls, font):
         else:
             rows.append(f'<div class="brywen-button" role="button" id="{c["name"]}" style="{place}">{text}</div>')
     return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-            f"<title>{html.escape(form['text'])}</title><link rel=\"stylesheet\" href=\"brywen.css\"></head>"
+            f"<title>{html.escape(form['text'])}</title><style>{style}</style></head>"
             f"<body><main class=\"brywen-form\" style=\"width:{form['width']}px;height:{form['height']}px;"
             f"font:{font}px 'MS Sans Serif','Liberation Sans',Arial,sans-serif;background:ButtonFace\">"
             + "".join(rows) + "</main></body></html>\n")
@@ -69,11 +69,12 @@ def bench(args, engine):
 
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
-    # The bare page keeps its own stylesheet file, now that the page has its sheet inline.
+    # The bare page has the same sheet inline, as the page now has: no fetch before its frame.
     sheet = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web", "brywen.css")
-    shutil.copy(sheet, os.path.join(folder, "brywen.css"))
+    with open(sheet, encoding="utf-8") as f:
+        style = f.read()
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
-        f.write(baseline(form, controls, -form["fontHeight"]))
+        f.write(baseline(form, controls, -form["fontHeight"], style))
     # Firefox rounds its clocks to a millisecond unless told not to.
     page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {}))
     site = None
@@ -179,9 +180,10 @@ def bench(args, engine):
     print(f"\nThe page in headless {engine.capitalize()} from 127.0.0.1, median of {args.runs} loads each,"
           " taken in turn:")
     print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
+    goals = {"first visit": 1.15, "HTTP cache": 1.05}
     for mode, runs in starts.items():
         a, b = median(runs["brywen"]), median(runs["baseline"])
-        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f} {1.5:7}")
+        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f} {goals.get(mode, ''):7}")
     print(f"  {'the page alone, gzip -9 (KiB)':34} {compressed(page_files) / 1024:10.1f}"
           f"   ({', '.join(page_files)})")
     print(f"  {'first visit, gzip -9 (KiB)':34} {compressed(sent) / 1024:10.1f}"
