@@ -21,11 +21,13 @@ Module['instantiateWasm'] = function(imports, receive) {
                ? response.clone() : null;
     instantiate(response).then(function(result) { receive(result.instance, result.module); }, abort);
     if (copy) {
-      // The worker's name for the hand-over (the worker's scope is sw.js's folder).
+      // The worker's name for the hand-over (the worker's scope is sw.js's folder); none
+      // where a worker is there already, only not serving this load (a forced reload).
       var scope = new URL('./', new URL('sw.js', document.baseURI)).href;
-      return caches.open('brywen ' + scope + ' page')
-        .then(function(c) { return c.put(url, copy); })
-        .catch(function() {}); // the worker then fetches it itself
+      return navigator.serviceWorker.getRegistration().then(function(registration) {
+        if (!registration || !registration.active)
+          return caches.open('brywen ' + scope + ' page').then(function(c) { return c.put(url, copy); });
+      }).catch(function() {}); // the worker then fetches it itself
     }
   }, abort);
   return {};
