@@ -96,8 +96,21 @@ std::string Utf8(std::u16string_view Text)
 Exception::Exception(const String& Message) : Exception(Message, {}) {}
 
 Exception::Exception(const String& Format, std::vector<String> Args)
-    : FFormat(Format), FArgs(std::move(Args)), FMessage(::Format(Format, FArgs)), FWhat(Utf8(FMessage))
+    : FFormat(Format), FArgs(std::move(Args)), FMessage(::Format(Format, FArgs)),
+      FWhat(std::make_shared<TWhat>())
 {}
+
+const char* Exception::what() const noexcept
+{
+    if (!FWhat)
+        return "Exception"; // moved from
+    try {
+        std::call_once(FWhat->Made, [this] { FWhat->Text = Utf8(FMessage); });
+        return FWhat->Text.c_str();
+    } catch (...) {
+        return "Exception"; // no memory for the text
+    }
+}
 
 bool TryStrToInt(std::u16string_view S, std::int32_t& Value)
 {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +41,22 @@ public:
     const String& Message() const { return FMessage; }
     const String& MessageFormat() const { return FFormat; }
     const std::vector<String>& MessageArgs() const { return FArgs; }
-    const char* what() const noexcept override { return FWhat.c_str(); }
+    // The message in UTF-8, made on the first call: a message that holds a pasted megabyte
+    // costs nothing more unless something asks for it.
+    const char* what() const noexcept override;
 
 private:
+    struct TWhat
+    {
+        std::once_flag Made;
+        std::string Text;
+    };
+
     String FFormat;
     std::vector<String> FArgs;
     String FMessage;
-    std::string FWhat;
+    // Shared by copies, which hold the same message.
+    std::shared_ptr<TWhat> FWhat;
 };
 
 class EConvertError : public Exception

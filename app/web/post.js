@@ -5,11 +5,12 @@ if (document.readyState === 'loading') {
   document.addEventListener('DOMContentLoaded', function() { removeRunDependency('document'); });
 }
 // The page's files kept for offline use, once the page itself has loaded (which it may have
-// by the time this runs). Where service workers are not to be had (a file: URL, say), the
-// page works on without.
+// by the time this runs) and its wasm is in hand, for the worker to take (brywen.js's
+// start). Where service workers are not to be had (a file: URL, say), the page works on
+// without.
 if ('serviceWorker' in navigator) {
   var registerWorker = function() {
-    navigator.serviceWorker.register('sw.js').catch(function() {});
+    wasmHandedOver.then(function() { return navigator.serviceWorker.register('sw.js'); }).catch(function() {});
   };
   if (document.readyState === 'complete') registerWorker();
   else window.addEventListener('load', registerWorker);

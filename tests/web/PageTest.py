@@ -353,8 +353,19 @@ class Test:
 
         def first_visit():
             # Its own origin: nothing cached for it yet, no worker.
-            fresh = Site(self.args.web)
+            folder = tempfile.mkdtemp(prefix="brywen-visit-")
+            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
+            # A document of the origin without the page's script (its icon named: none asked).
+            with open(os.path.join(folder, "blank.html"), "w", encoding="utf-8") as f:
+                f.write('<!DOCTYPE html><title>blank</title><link rel="icon" href="icon-192.png">\n')
+            fresh = Site(folder)
             try:
+                # A version before left a copy that is not this build's: the worker, which
+                # looks there first, must not take it.
+                p.navigate(fresh.url + "blank.html")
+                p.js_async("""const done = arguments[0];
+                    caches.open('brywen ' + new URL('./', location.href).href + ' 0-before')
+                        .then((c) => c.put('brywen.wasm', new Response('not this build'))).then(() => done());""")
                 p.open(fresh.url)
                 p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
                 p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
@@ -362,8 +373,18 @@ class Test:
                 wasm = [code for path, code in fresh.requests if path.split("?")[0] == "/brywen.wasm"]
                 assert wasm.count(200) == 1, f"brywen.wasm sent {wasm.count(200)} times whole ({wasm})"
                 assert len(wasm) == 1, f"brywen.wasm asked for {len(wasm)} times: {wasm}"
+                kept = p.js_async("""const done = arguments[0];
+                    caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name)
+                        .then((c) => c.match('brywen.wasm')).then((r) => r ? r.arrayBuffer() : new ArrayBuffer(0))
+                        .then((b) => crypto.subtle.digest('SHA-256', b))
+                        .then((d) => Array.from(new Uint8Array(d), (x) => x.toString(16).padStart(2, '0')).join('')))))
+                        .then(done);""")
+                with open(os.path.join(self.args.web, "brywen.wasm"), "rb") as f:
+                    build = hashlib.sha256(f.read()).hexdigest()
+                assert kept == [build], f"the caches' brywen.wasm: {kept}, the build's {build}"
             finally:
                 fresh.stop()
+                shutil.rmtree(folder, ignore_errors=True)
 
         self.check("a first visit fetches the wasm once", first_visit, reopen=False)
 
@@ -1015,13 +1036,19 @@ class Test:
                 before = p.js_async(keys)
                 assert len(before) == 1, f"caches {before}"
                 # A deploy: another script, and the worker the build would write for it.
-                with open(os.path.join(folder, "brywen.js"), "a", encoding="utf-8") as f:
+                js = os.path.join(folder, "brywen.js")
+                with open(js, "rb") as f:
+                    old_sum = hashlib.sha256(f.read()).hexdigest()
+                with open(js, "a", encoding="utf-8") as f:
                     f.write("\n/* next */\n")
+                with open(js, "rb") as f:
+                    new_sum = hashlib.sha256(f.read()).hexdigest()
                 with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
                     worker = f.read()
                 version = before[0].rsplit(" ", 1)[1]
+                assert worker.count(old_sum) == 1, "the worker names no digest of the script"
                 with open(os.path.join(folder, "sw.js"), "w", encoding="utf-8") as f:
-                    f.write(worker.replace(version, version + "-next"))
+                    f.write(worker.replace(version, version + "-next").replace(old_sum, new_sum))
                 # The browser looks for a new worker a little after a navigation.
                 end = time.monotonic() + 30
                 while p.js_async(keys) != [before[0] + "-next"]:
