@@ -11,6 +11,13 @@ if (document.readyState === 'loading') {
 if ('serviceWorker' in navigator) {
   var registerWorker = function() {
     wasmHandedOver.then(function() { return navigator.serviceWorker.register('sw.js'); }).catch(function() {});
+    // A hand-over made while one worker gave way to the next has no worker left to take it:
+    // once one serves and none is on its way, it goes.
+    navigator.serviceWorker.ready.then(function(registration) {
+      if (registration.installing || registration.waiting) return;
+      var scope = new URL('./', new URL('sw.js', document.baseURI)).href;
+      return caches.delete('brywen ' + scope + ' page');
+    }).catch(function() {});
   };
   if (document.readyState === 'complete') registerWorker();
   else window.addEventListener('load', registerWorker);

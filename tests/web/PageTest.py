@@ -686,7 +686,8 @@ class Test:
                 assert p.kept() == "Result"
                 close()
                 p.wait("the box to close", "return !document.querySelector('dialog').open")
-                assert p.focused() == "Edit3", f"the focus went back to {p.focused()}"
+                # The page gives it back from the dialog's close event, a task after the close.
+                p.wait("the focus back in Edit3", "return document.activeElement.id === 'Edit3'", timeout=2)
                 p.fill("Edit1", "0")
                 p.click("SpeedButton1")
                 p.line("0 Cry, 0 S.Ore", "the form is not usable after the box")
