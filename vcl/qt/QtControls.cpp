@@ -136,7 +136,6 @@ bool TQtSpeedButton::event(QEvent* Event)
     switch (Event->type()) {
     case QEvent::WindowDeactivate: // a popup or another window took the pointer
     case QEvent::Hide:
-    case QEvent::TouchCancel:
         if (FControl.Pressed())
             FControl.MouseCancel();
         break;
