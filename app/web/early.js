@@ -4,7 +4,27 @@
 // before the program is kept for it (how each field was entered, each press), and WebDom.js
 // hands it to the core once it has taken the elements over.
 'use strict';
+// The form's zoom in this window, here and for WebDom.js on every resize: on a phone (a
+// coarse pointer, whatever its width: a zoomed desktop window is narrow too) the form fills
+// the width or the height evenly, up to four times its size; elsewhere it keeps its size
+// unless it would not fit.
+window.brywenZoom = function(width, height) {
+  var margin = 12, across = (document.documentElement.clientWidth - 2 * margin) / width;
+  return matchMedia('(pointer: coarse)').matches ? Math.min(across, (window.innerHeight - 2 * margin) / height, 4)
+                                                 : Math.min(across, 1);
+};
 (function() {
+  // The program, fetched from the start (the preload in the head) but run once the form's
+  // first frame is out: run before it, it would hold that frame back. A hidden page draws no
+  // frame, so there it runs at once.
+  var run = function() {
+    var script = document.createElement('script');
+    script.src = 'brywen.js';
+    document.head.appendChild(script);
+  };
+  if (document.visibilityState === 'hidden') run();
+  else requestAnimationFrame(run);
+
   var form = document.querySelector('main.brywen-form');
   if (!form) return;
   var early = window.brywenEarly = {entries: [], presses: [], how: 2, listeners: []};
@@ -73,6 +93,14 @@
         early.presses.push({button: target, accessible: true});
     });
   });
+  // Scaled from the first frame, as the program keeps it: not laid out again when it comes.
+  var size = [form.offsetWidth, form.offsetHeight];
+  var fit = function() {
+    var zoom = brywenZoom(size[0], size[1]);
+    if ((parseFloat(form.style.zoom) || 1) !== zoom) form.style.zoom = String(zoom);
+  };
+  fit();
+  on(window, 'resize', fit);
   // The window's first stop, as the program would hand it the focus when it shows.
   var first = form.querySelector('input[tabindex="0"]');
   if (first && document.activeElement === document.body) {

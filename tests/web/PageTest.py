@@ -714,6 +714,18 @@ class Test:
 
         self.check("the page itself gives the focus back when the box closes", page_returns_focus)
 
+        # The page drops the document's selection while the box is up; the field's own stays.
+        def selection_kept_across_box():
+            p.fill("Edit1", "12x45")
+            p.js("document.getElementById('Edit1').setSelectionRange(2, 3)")
+            p.click("SpeedButton1")
+            p.wait_box()
+            p.close_box()
+            p.frame()
+            assert p.focused() == "Edit1" and p.selection() == [2, 3, 5], f"Edit1's selection {p.selection()}"
+
+        self.check("a field keeps its selection across the box", selection_kept_across_box)
+
         def backdrop_keeps_focus():
             p.fill("Edit1", "x")
             p.click("SpeedButton1")
@@ -910,12 +922,32 @@ class Test:
             e.viewport(360, 740, 2, mobile=True)
             e.touch(True)
             try:
+                # Scaled before its program comes, from the first frame: not laid out again
+                # when it does. The emulation resizes the window at that frame, which a phone
+                # doesn't: that resize is kept from the page.
+                slow = Site(self.args.web)
+                slow.hold("/brywen.wasm")
+                first = e.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": (
+                    "const resize = (event) => event.stopImmediatePropagation();"
+                    " addEventListener('resize', resize, true);"
+                    " document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {"
+                    " window.firstFrame = [document.querySelector('main').getBoundingClientRect().width,"
+                    " !!window.brywenEarly]; removeEventListener('resize', resize, true); }));")})["identifier"]
+                try:
+                    p.navigate(slow.url)
+                    early = p.wait("the first frame", "return window.firstFrame")
+                finally:
+                    e.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": first})
+                    slow.release()
+                    slow.stop()
+                assert early[1], "the program came before the wasm"
                 p.open(self.site.url)
                 r = p.js("const r = document.querySelector('main').getBoundingClientRect();"
                          "return [r.width, r.height, document.documentElement.scrollWidth,"
                          "document.documentElement.clientWidth, matchMedia('(pointer: coarse)').matches];")
                 width, height, scroll, viewport, coarse = r
                 assert coarse, "no coarse pointer"
+                assert early[0] == width, f"the form is {early[0]} wide before its program, {width} after"
                 assert 1.5 * int(form["width"]) <= width <= viewport, f"the form is {width} wide on {viewport}"
                 ratio = (width / height) / (int(form["width"]) / int(form["height"]))
                 assert abs(ratio - 1) < 0.02, f"proportions changed by {ratio}"

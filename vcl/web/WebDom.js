@@ -59,19 +59,12 @@ mergeInto(LibraryManager.library, {
       return Dom.add(peer);
     },
 
-    // On a phone (a narrow or a touch screen) the form is scaled up evenly to fill the width,
-    // or the height, up to four times its size; elsewhere it keeps its size unless it would
-    // not fit.
-    // On a phone (a touch screen, whatever its width: a zoomed desktop window is narrow
-    // too) the form and its box are scaled up evenly to fill the width, or the height, up to
-    // four times their size; elsewhere the form keeps its size unless it would not fit.
+    // The form scaled to the window (early.js's brywenZoom), and its box with it on a phone.
     zoom: 1,
     fit: function() {
-      var margin = 12, width = document.documentElement.clientWidth, height = window.innerHeight;
       var phone = matchMedia('(pointer: coarse)').matches;
       Dom.windows.forEach(function(peer) {
-        var across = (width - 2 * margin) / peer.width, down = (height - 2 * margin) / peer.height;
-        var zoom = phone ? Math.min(across, down, 4) : Math.min(across, 1);
+        var zoom = brywenZoom(peer.width, peer.height);
         // Unchanged, the form is not laid out again.
         if ((parseFloat(peer.element.style.zoom) || 1) !== zoom) peer.element.style.zoom = String(zoom);
         Dom.zoom = phone ? zoom : 1;
@@ -525,6 +518,10 @@ mergeInto(LibraryManager.library, {
     })) {
       Dom.parked = field;
       field.blur();
+      // The document's selection too, still in the field: the box's inert backdrop would have
+      // the browser place it in the megabyte. The field keeps its own, for its return.
+      var selection = getSelection();
+      if (selection) selection.removeAllRanges();
     }
     // A task of its own: it runs once the event now being dispatched is done with.
     setTimeout(function() {
