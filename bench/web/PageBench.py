@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# The page in headless Chromium and Firefox ESR (--engine, one or both), served from 127.0.0.1: navigation to the form taking input,
-# against a bare page of the same five elements without wasm (made from the facts table),
-# the two taken in turn; the bytes of a first visit, compressed; click to new result line; a
-# million characters pasted into a field to the error box. No timed load goes through the
-# service worker.
-# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium --engine firefox]
+# The page in headless Chromium and Firefox ESR and in WebKitGTK (--engine, any of them), served
+# from 127.0.0.1: navigation to the form taking input, against a bare page of the same five
+# elements without wasm (made from the facts table), the two taken in turn (not in WebKitGTK,
+# whose driver runs no script before the page's); the bytes of a first visit, compressed; click
+# to new result line; a million characters pasted into a field to the error box. No timed load
+# goes through a service worker, nor is watched by the DevTools.
+# Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium ...]
 import argparse
 import gzip
 import html
@@ -23,6 +24,12 @@ from Browsers import ENGINES  # noqa: E402
 # from the navigation's start (a frame waits for the stylesheet).
 READY = """addEventListener('focusin', () => requestAnimationFrame(() => { window.benchReady = performance.now(); }),
                             {capture: true, once: true});"""
+
+
+# No timed load goes through a service worker: none is registered.
+NO_WORKER = """if (navigator.serviceWorker) navigator.serviceWorker.register =
+    () => Promise.reject(new Error('no workers in this run'));
+"""
 
 
 def baseline(form, controls, font, style):
@@ -56,10 +63,10 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--facts", required=True)
     parser.add_argument("--runs", type=int, default=21)
-    parser.add_argument("--engine", action="append", choices=[e for e in ENGINES if e != "webkit"])
+    parser.add_argument("--engine", action="append", choices=ENGINES)
     args = parser.parse_args()
     status = 0
-    for engine in args.engine or ["chromium", "firefox"]:
+    for engine in args.engine or ["chromium", "firefox", "webkit"]:
         status |= bench(args, engine)
     return status
 
@@ -75,9 +82,11 @@ def bench(args, engine):
         style = f.read()
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"], style))
-    # Firefox rounds its clocks to a millisecond unless told not to.
-    page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {}))
-    site = None
+    # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
+    # watch every request.
+    page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
+                           else {"network_log": False}))
+    site = first = None
     try:
         # A first visit, until the service worker has kept every file: what the server sent
         # whole, compressed as a host would (gzip -9), and what it answered "not modified".
@@ -89,8 +98,11 @@ def bench(args, engine):
         sent = [path for path, code in visit.requests if code == 200]
         unchanged = sum(1 for _, code in visit.requests if code == 304)
 
-        page.e.bypass_worker()
-        page.e.preload(READY)
+        # WebKitWebDriver runs no script of its own before the page's, which the start's
+        # measure needs.
+        timed = hasattr(page.e, "preload")
+        if timed:
+            page.e.preload(NO_WORKER + READY)
 
         # Asked once the page has loaded, and answered from within it: polling from here would
         # take the page's main thread while it starts.
@@ -100,20 +112,21 @@ def bench(args, engine):
                 const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
                 poll();""")
 
-        # A first visit (nothing cached) and one with the files fresh in the HTTP cache (as a
-        # host's max-age keeps them): the page's own cost, with no server in the way. The
-        # first start of each is not counted: the browser's own warming up.
+        # A first visit (nothing kept: every file from the server) and one with the files
+        # fresh in the HTTP cache (as a host's max-age keeps them): the page's own cost, with no
+        # server in the way. The first start of each is not counted: the browser's own warming
+        # up.
+        first = Site(folder, "no-store")
         site = Site(folder, "max-age=3600")
         url = site.url
         starts = {}
-        for mode, cold in (("first visit", True), ("HTTP cache", False)):
-            page.e.cache(cold)
-            ready(url)
-            ready(url + "baseline.html")
+        for mode, at in (("first visit", first.url), ("HTTP cache", url)) if timed else ():
+            ready(at)
+            ready(at + "baseline.html")
             starts[mode] = {"brywen": [], "baseline": []}
             for _ in range(args.runs):
-                starts[mode]["brywen"].append(ready(url))
-                starts[mode]["baseline"].append(ready(url + "baseline.html"))
+                starts[mode]["brywen"].append(ready(at))
+                starts[mode]["baseline"].append(ready(at + "baseline.html"))
 
         # Click to line: from the release's time stamp to the line changed, and to the frame
         # after it.
@@ -165,8 +178,9 @@ def bench(args, engine):
             boxes.append(page.js("return [bench.open, bench.frame, bench.code]"))
     finally:
         page.quit()
-        if site:
-            site.stop()
+        for server in (site, first):
+            if server:
+                server.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
     def compressed(names):
@@ -181,6 +195,8 @@ def bench(args, engine):
           " taken in turn:")
     print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
     goals = {"first visit": 1.15, "HTTP cache": 1.05}
+    if not starts:
+        print(f"  {'navigation to input':34} not measured: no script can run before the page's")
     for mode, runs in starts.items():
         a, b = median(runs["brywen"]), median(runs["baseline"])
         print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f} {goals.get(mode, ''):7}")

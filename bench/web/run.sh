@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The page in headless Chromium and Firefox ESR, one after the other (bench/web/PageBench.py):
-# start-up against a bare page, the bytes of a first visit, click to line and a million
-# characters to the error box.
+# The page in headless Chromium and Firefox ESR and in WebKitGTK's MiniBrowser, one after the
+# other (bench/web/PageBench.py): start-up against a bare page, the bytes of a first visit,
+# click to line and a million characters to the error box. WebKitGTK has no headless mode: it
+# gets an X display of the bench's own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/scripts/web.sh" --build
 cd "$root"
-/usr/bin/python3 bench/web/PageBench.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \
-    --runs "${RUNS:-21}"
+source tests/lib/session.sh
+start_xvfb 1280x1024
+start_openbox
+dbus-run-session -- /usr/bin/python3 bench/web/PageBench.py --web build/web \
+    --facts build/web-build/form/Unit1.ui.tsv --runs "${RUNS:-21}" "$@"

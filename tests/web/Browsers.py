@@ -42,6 +42,9 @@ class Site:
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             protocol_version = "HTTP/1.1"  # connections kept open, as a real host's are
+            # The headers and the body as they come: held back for an acknowledgement that
+            # the browser delays, a small file would take some 40 ms more than from a host.
+            disable_nagle_algorithm = True
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site.folder, **kwargs)
@@ -175,7 +178,7 @@ class SeleniumEngine:
 class Chromium(SeleniumEngine):
     name = "chromium"
 
-    def __init__(self, headless=True, accessible=False, size=(800, 600)):
+    def __init__(self, headless=True, accessible=False, size=(800, 600), network_log=True):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.profile = tempfile.mkdtemp(prefix="brywen-chromium-")
@@ -191,7 +194,9 @@ class Chromium(SeleniumEngine):
             flags.append("--force-renderer-accessibility")
         for flag in flags:
             options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        # The network's log (for requests()) has the DevTools watch every request, at a cost
+        # on the page's own thread that a bench must not count.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", **({"performance": "ALL"} if network_log else {})})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.seen = []
 
@@ -238,18 +243,9 @@ class Chromium(SeleniumEngine):
         self.cdp("Browser.grantPermissions", {"origin": origin,
                                               "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
-    # For the bench: a script run before the page's own in every new document, the HTTP cache
-    # off or on, and loads that no service worker answers.
+    # For the bench: a script run before the page's own in every new document.
     def preload(self, source):
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})
-
-    def cache(self, disabled):
-        self.cdp("Network.enable")
-        self.cdp("Network.setCacheDisabled", {"cacheDisabled": disabled})
-
-    def bypass_worker(self):
-        self.cdp("Network.enable")
-        self.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
 
 class WebKit(SeleniumEngine):
@@ -547,14 +543,6 @@ class Firefox:
 
     def preload(self, source):
         self.send("script.addPreloadScript", {"functionDeclaration": "() => {\n" + source + "\n}"})
-
-    def cache(self, disabled):
-        self.send("network.setCacheBehavior", {"cacheBehavior": "bypass" if disabled else "default"})
-
-    def bypass_worker(self):
-        # BiDi has no switch for it: no page registers a worker from here on, so none answers.
-        self.preload("if (navigator.serviceWorker) navigator.serviceWorker.register ="
-                     " () => Promise.reject(new Error('no workers in this run'));")
 
 
 def launch(name, **options):
