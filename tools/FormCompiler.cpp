@@ -491,9 +491,9 @@ QString Facts(const Form& F)
     return Out;
 }
 
-// The page's form, as the web back-end builds it: what it sets there through the CSSOM is
-// here as rules; what it sets as attributes is here as attributes. The back-end keeps the
-// facts it decides (a label's live region, the tab stops) and sets them again on adoption.
+// The page's form, which the web back-end adopts: geometry and look as rules (the page's
+// policy refuses style attributes), the rest as attributes. The back-end keeps the facts
+// the core decides (a label's live region, the tab stops) and sets them again on adoption.
 QString Html(QString Text)
 {
     return Text.replace(u'&', QStringLiteral("&amp;"))
@@ -531,6 +531,8 @@ QString Fragment(const Form& F)
             Notes += QStringLiteral("<span hidden id=\"%1-description\">%2</span>\n")
                          .arg(Html(C->Name), Html(C->AccessibleDescription));
         }
+        // Whatever is typed is the program's to judge: no filter, no digits-only keyboard,
+        // nothing remembered or corrected.
         if (C->Kind == u"ckEdit")
             Out +=
                 QStringLiteral(

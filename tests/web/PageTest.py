@@ -388,6 +388,32 @@ class Test:
 
         self.check("a first visit fetches the wasm once", first_visit, reopen=False)
 
+        # The program adopts the form the page was built with: a page built without one of
+        # its elements is refused, with the box, as a form the back-end can't draw.
+        def built_without_a_control():
+            folder = tempfile.mkdtemp(prefix="brywen-page-")
+            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
+            field = self.named("TEdit")[-1]["name"]
+            index = os.path.join(folder, "index.html")
+            with open(index, encoding="utf-8") as f:
+                html, removed = re.subn(rf'<input id="{field}"[^>]*>\n', "", f.read())
+            assert removed == 1, f"no {field} in the page"
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(html)
+            lacking = Site(folder)
+            try:
+                p.e.release()
+                p.held = 0
+                p.navigate(lacking.url)
+                box = p.wait_box()
+                want = f"{self.form['name']}: the back-end has no peer for {field}."
+                assert box["text"] == want, f"the box says {box['text']!r}, not {want!r}"
+            finally:
+                lacking.stop()
+                shutil.rmtree(folder, ignore_errors=True)
+
+        self.check("a page built without a control is refused", built_without_a_control, reopen=False)
+
         # The form takes input before its program arrives: the first field focused with its
         # text selected, typing, a press on the button with its face down; the click is
         # answered once the program is there, with what was typed.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web back-end: the elements behind the window, the controls and the
 // error box, for WebWidgetSet.cpp. An element is known to C++ by its number in Dom.peers.
-// The look is brywen.css's; geometry comes from C++ and is set through the CSSOM, which the
-// page's Content-Security-Policy allows where it refuses style attributes. Where the build
-// wrote the form into the page already (with its geometry as rules), its elements are
-// adopted by id as they are, and what came before (early.js) is handed to the core.
+// The build wrote the form into the page (FormCompiler --page: its look and geometry as
+// rules, brywen.css the rest); its elements are adopted by id as they are, and what came
+// before the program (early.js) is handed to the core. What the page sets on the fly goes
+// through the CSSOM, which its Content-Security-Policy allows where it refuses style
+// attributes.
 
 mergeInto(LibraryManager.library, {
   $Dom: {
@@ -17,19 +18,12 @@ mergeInto(LibraryManager.library, {
     parked: null, // the field that gave up the focus for a box to come
     widths: null, // of the pieces of the box's text measured so far
     canvas: null,
-    // What stands in for a described font that the system lacks: the nearest in metrics first.
-    fallbackFonts: '"Liberation Sans", Arial, Helvetica, sans-serif',
 
     text: function(ptr, length) {
       var at = ptr >> 1, text = '';
       // In slices: one call with a million arguments would overflow the stack.
       for (var i = 0; i < length; i += 8192)
         text += String.fromCharCode.apply(null, HEAPU16.subarray(at + i, at + Math.min(length, i + 8192)));
-      return text;
-    },
-    ascii: function(ptr) {
-      var text = '';
-      while (HEAPU8[ptr]) text += String.fromCharCode(HEAPU8[ptr++]);
       return text;
     },
     add: function(peer) {
@@ -41,16 +35,11 @@ mergeInto(LibraryManager.library, {
       var element = document.getElementById(Dom.text(name, nameLength));
       return element && element.tagName === tag && !element.brywenPeer ? element : null;
     },
-    control: function(form, element, get, set, builtText) {
-      var adopted = element.isConnected;
-      if (!adopted) {
-        element.style.position = 'absolute';
-        Dom.peers[form].element.appendChild(element);
-      }
+    control: function(element, get, set, builtText) {
       element.brywenPeer = true;
-      // An adopted element keeps its text when the core's first is the one it was built with:
-      // what was typed into it meanwhile stays.
-      var peer = {element: element, get: get, top: 0, left: 0, adopted: adopted, fresh: adopted};
+      // The element keeps its text when the core's first is the one it was built with: what
+      // was typed into it meanwhile stays.
+      var peer = {element: element, get: get, fresh: true};
       peer.set = function(text) {
         var fresh = peer.fresh;
         peer.fresh = false;
@@ -175,25 +164,9 @@ mergeInto(LibraryManager.library, {
   },
 
   brywen_window__deps: ['$Dom'],
-  brywen_window: function(name, nameLength, caption, captionLength, width, height, font, fontLength, fontPixels,
-                          color) {
+  brywen_window: function(name, nameLength, caption, captionLength, width, height) {
     var element = Dom.built(name, nameLength, 'MAIN'), heading = element && element.querySelector('h1');
-    if (!heading) {
-      element = document.createElement('main');
-      element.className = 'brywen-form';
-      element.hidden = true;
-      element.style.width = width + 'px';
-      element.style.height = height + 'px';
-      var family = Dom.text(font, fontLength).replace(/["\\]/g, '');
-      element.style.fontFamily = (family ? '"' + family + '", ' : '') + Dom.fallbackFonts;
-      if (fontPixels > 0) element.style.fontSize = fontPixels + 'px';
-      element.style.backgroundColor = Dom.ascii(color);
-      // The caption is the page's heading too, unseen: the form draws no title bar.
-      heading = document.createElement('h1');
-      heading.className = 'brywen-heading';
-      element.appendChild(heading);
-      document.body.appendChild(element);
-    }
+    if (!heading) return 0;
     element.brywenPeer = true;
     var set = function(text) {
       if (document.title !== text) document.title = text;
@@ -214,24 +187,15 @@ mergeInto(LibraryManager.library, {
   },
 
   brywen_edit__deps: ['$Dom', 'brywen_enter'],
-  brywen_edit: function(form, name, nameLength, peer) {
-    var element = Dom.built(name, nameLength, 'INPUT') || document.createElement('input');
-    var adopted = element.isConnected;
-    element.type = 'text';
-    element.className = 'brywen-edit';
-    // Whatever is typed is the program's to judge: no filter, no digits-only keyboard, nothing
-    // remembered or corrected.
-    element.autocomplete = 'off';
-    element.spellcheck = false;
-    element.setAttribute('autocapitalize', 'off');
-    element.setAttribute('autocorrect', 'off');
-    if (!adopted) element.tabIndex = -1; // a tab stop only when the description makes it one
+  brywen_edit: function(name, nameLength, peer) {
+    var element = Dom.built(name, nameLength, 'INPUT');
+    if (!element) return 0;
     element.addEventListener('focus', function() {
       var how = Dom.entry;
       Dom.entry = 2;
       _brywen_enter(peer, how);
     });
-    var id = Dom.control(form, element, function() { return element.value; },
+    var id = Dom.control(element, function() { return element.value; },
                          function(text) { element.value = text; }, element.defaultValue);
     Dom.peers[id].enter = function(how) { _brywen_enter(peer, how); };
     return id;
@@ -249,41 +213,26 @@ mergeInto(LibraryManager.library, {
   },
 
   brywen_label__deps: ['$Dom'],
-  brywen_label: function(form, name, nameLength, justify, live) {
+  brywen_label: function(name, nameLength, live) {
     var element = Dom.built(name, nameLength, 'DIV'), line = element && element.querySelector('span');
-    if (live) {
-      if (!line) element = null;
-    } else if (element) {
-      element.removeAttribute('role');
-      element.removeAttribute('aria-live');
-    }
-    if (!line) {
-      element = document.createElement('div');
-      element.className = 'brywen-label';
-      // A flex item overflows its box at both ends when centred: a long line is cut at both.
-      element.style.justifyContent = Dom.ascii(justify);
-      line = document.createElement('span');
-      element.appendChild(line);
-    }
+    if (!line) return 0;
+    // The core's rule, over the build's.
     if (live) {
       element.setAttribute('role', 'status');
       element.setAttribute('aria-live', 'polite');
+    } else {
+      element.removeAttribute('role');
+      element.removeAttribute('aria-live');
     }
-    return Dom.control(form, element, function() { return line.textContent; },
+    return Dom.control(element, function() { return line.textContent; },
                        function(text) { line.textContent = text; }, line.textContent);
   },
 
   brywen_speed_button__deps: ['$Dom', 'brywen_mouse_down', 'brywen_mouse_move', 'brywen_mouse_up',
                               'brywen_mouse_cancel', 'brywen_accessible_click'],
-  brywen_speed_button: function(form, name, nameLength, peer) {
+  brywen_speed_button: function(name, nameLength, peer) {
     var element = Dom.built(name, nameLength, 'DIV'), caption = element && element.querySelector('span');
-    if (!caption) {
-      element = document.createElement('div');
-      element.className = 'brywen-button';
-      element.setAttribute('role', 'button');
-      caption = document.createElement('span');
-      element.appendChild(caption);
-    }
+    if (!caption) return 0;
     // The pointer the core holds the button pressed by, captured meanwhile; and whether the
     // click the browser sends next is a pointer's own, already reported by its press.
     var pointer = null, pointerClick = false;
@@ -349,7 +298,7 @@ mergeInto(LibraryManager.library, {
     element.addEventListener('click', function(event) {
       if (event.isTrusted && !fromPress) _brywen_accessible_click(peer);
     });
-    var id = Dom.control(form, element, function() { return caption.textContent; },
+    var id = Dom.control(element, function() { return caption.textContent; },
                          function(text) { caption.textContent = text; }, caption.textContent);
     // A press before the program came, told the core now; one still held goes on from here.
     Dom.peers[id].replay = function(press) {
@@ -374,53 +323,18 @@ mergeInto(LibraryManager.library, {
     Dom.peers[peer].element.classList.toggle('brywen-down', !!down);
   },
 
-  brywen_place__deps: ['$Dom'],
-  brywen_place: function(peer, name, nameLength, left, top, width, height, accessibleName, accessibleNameLength,
-                         description, descriptionLength) {
-    var p = Dom.peers[peer], element = p.element, style = element.style;
-    element.id = Dom.text(name, nameLength);
-    if (p.adopted) {
-      // In place and in reading order already; moving it would take its focus away.
-      var given = Dom.text(accessibleName, accessibleNameLength);
-      if (given) element.setAttribute('aria-label', given);
-      var note = document.getElementById(element.id + '-description');
-      if (note) {
-        var text = Dom.text(description, descriptionLength);
-        if (note.textContent !== text) note.textContent = text;
-        p.note = note;
-      }
-      p.top = top;
-      p.left = left;
-      return;
-    }
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
-    var label = Dom.text(accessibleName, accessibleNameLength);
-    if (label) element.setAttribute('aria-label', label);
-    var about = Dom.text(description, descriptionLength);
-    if (about) {
-      // Hidden, and read only as the description.
-      var note = document.createElement('span');
-      note.hidden = true;
-      note.id = element.id + '-description';
-      note.textContent = about;
-      element.parentNode.appendChild(note);
-      element.setAttribute('aria-describedby', note.id);
+  brywen_describe__deps: ['$Dom'],
+  brywen_describe: function(peer, accessibleName, accessibleNameLength, description, descriptionLength) {
+    // The build's note beside the element (in reading order already), told the core's words.
+    var p = Dom.peers[peer], element = p.element;
+    var given = Dom.text(accessibleName, accessibleNameLength);
+    if (given) element.setAttribute('aria-label', given);
+    var note = document.getElementById(element.id + '-description');
+    if (note) {
+      var text = Dom.text(description, descriptionLength);
+      if (note.textContent !== text) note.textContent = text;
       p.note = note;
     }
-    // Reading order: top to bottom, then left to right, whatever the description's order.
-    p.top = top;
-    p.left = left;
-    var parent = element.parentNode, next = null;
-    Dom.peers.forEach(function(other) {
-      if (!other || other === p || other.element.parentNode !== parent || other.top === undefined) return;
-      var after = other.top > top || (other.top === top && other.left > left);
-      var earlier = !next || other.top < next.top || (other.top === next.top && other.left < next.left);
-      if (after && earlier) next = other;
-    });
-    parent.insertBefore(element, next ? next.element : p.note || null);
   },
 
   brywen_set_text__deps: ['$Dom'],

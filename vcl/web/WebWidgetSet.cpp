@@ -13,14 +13,14 @@
 // and their count, so that whatever was typed, lone surrogates included, comes back as it was.
 // An element that reports to the core holds its peer's address, which the page hands back.
 extern "C" {
+// Each answers 0 where the page was built without the element.
 int brywen_window(const char16_t* Name, int NameLength, const char16_t* Caption, int CaptionLength, int Width,
-                  int Height, const char16_t* Font, int FontLength, int FontPixels, const char* Color);
-int brywen_edit(int Window, const char16_t* Name, int NameLength, void* Peer);
-int brywen_label(int Window, const char16_t* Name, int NameLength, const char* Justify, bool Live);
-int brywen_speed_button(int Window, const char16_t* Name, int NameLength, void* Peer);
-void brywen_place(int Element, const char16_t* Name, int NameLength, int Left, int Top, int Width, int Height,
-                  const char16_t* AccessibleName, int AccessibleNameLength, const char16_t* Description,
-                  int DescriptionLength);
+                  int Height);
+int brywen_edit(const char16_t* Name, int NameLength, void* Peer);
+int brywen_label(const char16_t* Name, int NameLength, bool Live);
+int brywen_speed_button(const char16_t* Name, int NameLength, void* Peer);
+void brywen_describe(int Element, const char16_t* AccessibleName, int AccessibleNameLength,
+                     const char16_t* Description, int DescriptionLength);
 void brywen_set_text(int Element, const char16_t* Text, int Length);
 int brywen_text_length(int Element);
 void brywen_copy_text(int Element, char16_t* Out);
@@ -49,7 +49,11 @@ public:
     explicit TElement(int Id) : Id(Id) {}
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
-    ~TElement() { brywen_destroy(Id); }
+    ~TElement()
+    {
+        if (Id)
+            brywen_destroy(Id);
+    }
 
     String Text() const
     {
@@ -102,8 +106,8 @@ private:
 class TWebEdit : public TWebControl<TEditPeer>
 {
 public:
-    TWebEdit(int Form, TEdit& Control)
-        : TWebControl(brywen_edit(Form, Control.Name.data(), Length(Control.Name), this)), Control(Control)
+    explicit TWebEdit(TEdit& Control)
+        : TWebControl(brywen_edit(Control.Name.data(), Length(Control.Name), this)), Control(Control)
     {}
     void SelectAll() override { brywen_select_all(Id()); }
 
@@ -116,9 +120,8 @@ public:
 class TWebLabel : public TWebControl<TLabelPeer>
 {
 public:
-    TWebLabel(int Form, const TLabel& Control)
-        : TWebControl(brywen_label(Form, Control.Name.data(), Length(Control.Name),
-                                   Justify(Control.Alignment), Control.LiveRegion())),
+    explicit TWebLabel(const TLabel& Control)
+        : TWebControl(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion())),
           FLive(Control.LiveRegion())
     {}
     String Text() const override { return FPending ? *FPending : TWebControl::Text(); }
@@ -139,19 +142,6 @@ public:
     }
 
 private:
-    static const char* Justify(TAlignment Alignment)
-    {
-        switch (Alignment) {
-        case TAlignment::taCenter:
-            return "center";
-        case TAlignment::taRightJustify:
-            return "flex-end";
-        case TAlignment::taLeftJustify:
-            break;
-        }
-        return "flex-start";
-    }
-
     const bool FLive;
     bool FShown = false;
     std::optional<String> FPending;
@@ -161,9 +151,8 @@ private:
 class TWebSpeedButton : public TWebControl<TSpeedButtonPeer>
 {
 public:
-    TWebSpeedButton(int Form, TSpeedButton& Control)
-        : TWebControl(brywen_speed_button(Form, Control.Name.data(), Length(Control.Name), this)),
-          Control(Control)
+    explicit TWebSpeedButton(TSpeedButton& Control)
+        : TWebControl(brywen_speed_button(Control.Name.data(), Length(Control.Name), this)), Control(Control)
     {}
     void SetDown(bool Down) override { brywen_set_down(Id(), Down); }
 
@@ -204,19 +193,6 @@ public:
     int ScreenWidth() const override { return brywen_box_screen_width(); }
     int PixelsPerInch() const override { return 96; }
 };
-
-// Fixed, so that every engine shows the same face (their ButtonFace differs); under forced
-// colours the stylesheet gives the system's.
-const char* CssColor(TColor Color)
-{
-    switch (Color) {
-    case TColor::clBtnFace:
-        return "#f0f0f0"; // the classic button face
-    case TColor::clDefault:
-        break;
-    }
-    return "#ffffff";
-}
 
 TMouseButton MouseButton(int Button)
 {
@@ -300,34 +276,34 @@ EMSCRIPTEN_KEEPALIVE void brywen_run_posted() noexcept
 
 std::unique_ptr<TWindowPeer> TWebWidgetSet::CreateWindow(TForm& Form)
 {
-    // The page places the form, or adopts the one it was built with (and the controls' elements,
-    // by their names); a character height (a negative FontHeight) is in pixels at
-    // 96 to the inch, as CSS pixels are. Fixed-size or not, the element keeps its size.
-    const int FontPixels = Form.FontHeight < 0 ? -Form.FontHeight : Form.FontHeight;
-    return std::make_unique<TWebForm>(brywen_window(
-        Form.Name.data(), Length(Form.Name), Form.Caption.data(), Length(Form.Caption), Form.ClientWidth,
-        Form.ClientHeight, Form.FontName.data(), Length(Form.FontName), FontPixels, CssColor(Form.Color)));
+    // The page was built with the form (FormCompiler --page): its look and geometry are there
+    // already, and the program adopts its elements by their names.
+    const int Id = brywen_window(Form.Name.data(), Length(Form.Name), Form.Caption.data(),
+                                 Length(Form.Caption), Form.ClientWidth, Form.ClientHeight);
+    if (!Id)
+        throw EComponentError(u"%s: the page was built without it", {String(Form.Name)});
+    return std::make_unique<TWebForm>(Id);
 }
 
-std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer& Window, TControl& Control)
+std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer&, TControl& Control)
 {
-    const int Form = static_cast<TWebForm&>(Window).Id();
     std::unique_ptr<TControlPeer> Peer;
     switch (Control.Kind) {
     case TControlKind::ckEdit:
-        Peer = std::make_unique<TWebEdit>(Form, static_cast<TEdit&>(Control));
+        Peer = std::make_unique<TWebEdit>(static_cast<TEdit&>(Control));
         break;
     case TControlKind::ckLabel:
-        Peer = std::make_unique<TWebLabel>(Form, static_cast<const TLabel&>(Control));
+        Peer = std::make_unique<TWebLabel>(static_cast<const TLabel&>(Control));
         break;
     case TControlKind::ckSpeedButton:
-        Peer = std::make_unique<TWebSpeedButton>(Form, static_cast<TSpeedButton&>(Control));
+        Peer = std::make_unique<TWebSpeedButton>(static_cast<TSpeedButton&>(Control));
         break;
     }
     const int Id = dynamic_cast<TWebElement&>(*Peer).Id();
-    brywen_place(Id, Control.Name.data(), Length(Control.Name), Control.Left, Control.Top, Control.Width,
-                 Control.Height, Control.AccessibleName.data(), Length(Control.AccessibleName),
-                 Control.AccessibleDescription.data(), Length(Control.AccessibleDescription));
+    if (!Id)
+        return nullptr; // the core refuses the form
+    brywen_describe(Id, Control.AccessibleName.data(), Length(Control.AccessibleName),
+                    Control.AccessibleDescription.data(), Length(Control.AccessibleDescription));
     Peer->SetText(Control.Text());
     return Peer;
 }
