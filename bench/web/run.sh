@@ -12,4 +12,4 @@ source tests/lib/session.sh
 start_xvfb 1280x1024
 start_openbox
 dbus-run-session -- /usr/bin/python3 bench/web/PageBench.py --web build/web \
-    --facts build/web-build/form/Unit1.ui.tsv --runs "${RUNS:-21}" "$@"
+    --facts build/web-build/form/Unit1.ui.tsv --runs "${RUNS:-41}" "$@"
