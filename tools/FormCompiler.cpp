@@ -543,7 +543,7 @@ QString Fragment(const Form& F)
         else if (C->Kind == u"ckLabel")
             // Known by its text, not by a name of its own: a live region, as the core rules.
             Out +=
-                QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2%3><span>%4</span></div>\n")
+                QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2%3>%4</div>\n")
                     .arg(Html(C->Name),
                          C->AccessibleName.isEmpty() ? QStringLiteral(" role=\"status\" aria-live=\"polite\"")
                                                      : QString(),

@@ -44,7 +44,7 @@ def baseline(form, controls, font, style):
                         f' aria-label="{html.escape(c["accessibleName"])}"{focus}>')
         elif c["class"] == "TLabel":
             rows.append(f'<div class="brywen-label" id="{c["name"]}" style="{place};justify-content:center">'
-                        f'<span>{text}</span></div>')
+                        f'{text}</div>')
         else:
             rows.append(f'<div class="brywen-button" role="button" id="{c["name"]}" style="{place}">{text}</div>')
     return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"

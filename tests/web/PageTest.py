@@ -645,8 +645,9 @@ class Test:
             p.click("SpeedButton1")
             p.line("2147483647 Cry, 32212254705 S.Ore")
             label = p.rect("Label1")
-            line = p.js("const r = document.querySelector('#Label1 > span').getBoundingClientRect();"
-                        "return {x: r.x, w: r.width, h: r.height};")
+            line = p.js("const t = document.createRange();"
+                        "t.selectNodeContents(document.getElementById('Label1'));"
+                        "const r = t.getBoundingClientRect(); return {x: r.x, w: r.width, h: r.height};")
             assert line["w"] > label["w"], "the line fits: nothing to cut"
             assert abs((line["x"] + line["w"] / 2) - (label["x"] + label["w"] / 2)) < 1, "not centred"
             assert line["h"] <= label["h"] + 1, "wrapped"
@@ -668,9 +669,10 @@ class Test:
             }""")
             # The line may run past its 13-pixel box; what counts is that no box it is in
             # clips it at the top or the bottom (the label itself included).
-            where = """const l = document.getElementById('Label1'), s = l.querySelector('span');
-                const a = l.getBoundingClientRect(), b = s.getBoundingClientRect(), clips = [];
-                for (let e = s.parentElement; e; e = e.parentElement) {
+            where = """const l = document.getElementById('Label1'), t = document.createRange();
+                t.selectNodeContents(l);
+                const a = l.getBoundingClientRect(), b = t.getBoundingClientRect(), clips = [];
+                for (let e = l; e; e = e.parentElement) {
                     if (getComputedStyle(e).overflowY === 'visible') continue;
                     const r = e.getBoundingClientRect();
                     clips.push([e.id || e.tagName, r.top, r.bottom]);
@@ -1153,7 +1155,7 @@ class Test:
 
         self.check("no request leaves the page's origin", stays_on_its_origin)
 
-        self.assistive_press()
+        self.screen_reader()
 
         def quiet_console():
             p.logs()
@@ -1164,28 +1166,33 @@ class Test:
         else:
             self.check("nothing reaches the console", quiet_console)
 
-    # A screen reader's press: the button's action over AT-SPI, in an instance of the engine
-    # that exposes its accessibility, on this session's display and accessibility bus.
-    def assistive_press(self):
-        name = "a screen reader presses the button through its accessible action"
-        if not self.chosen(name):
+    # What a screen reader reads and does over AT-SPI, in an instance of the engine that
+    # exposes its accessibility, on this session's display and accessibility bus: the form's
+    # names, its live line and the box as an alert; the button's press through its action.
+    def screen_reader(self):
+        named = "a screen reader reads the fields' names, the button's description, the live line and the box"
+        pressed = "a screen reader presses the button through its accessible action"
+        chosen = [name for name in (named, pressed) if self.chosen(name)]
+        if not chosen:
             return
         if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-            self.skip(name, "no X display and accessibility bus (run through PageTest.sh)")
+            for name in chosen:
+                self.skip(name, "no X display and accessibility bus (run through PageTest.sh)")
             return
         import pyatspi
         from gi.repository import GLib
 
-        caption = self.control("SpeedButton1")["text"]
+        button = self.control("SpeedButton1")
 
-        def find():
+        # The accessibles under the page's document (its caption is the document's name).
+        def document():
             queue = [a for a in pyatspi.Registry.getDesktop(0) if a is not None]
             seen = 0
             while queue and seen < 5000:
                 node = queue.pop(0)
                 seen += 1
                 try:
-                    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == caption:
+                    if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB and node.name == self.form["text"]:
                         return node
                     queue += [node.getChildAtIndex(i) for i in range(min(node.childCount, 200))]
                     queue = [n for n in queue if n is not None]
@@ -1193,26 +1200,82 @@ class Test:
                     pass
             return None
 
-        page = None
-        try:
-            if self.engine == "webkit":
-                # It has no headless mode: the test's own page is on the bus already, and a
-                # second one would show a second button of the same name.
-                page = self.page
-            else:
-                page = Page(self.engine, headless=False, accessible=True)
+        def under(node):
+            out, queue = [], [node]
+            while queue:
+                n = queue.pop(0)
+                out.append(n)
+                queue += [c for c in (n.getChildAtIndex(i) for i in range(min(n.childCount, 200))) if c is not None]
+            return out
+
+        def attributes(node):
+            return dict(a.split(":", 1) for a in node.getAttributes() if ":" in a)
+
+        def text(node):
+            try:
+                own = node.queryText().getText(0, -1).replace("\ufffc", "")
+            except NotImplementedError:
+                own = ""
+            return own or "".join(text(node.getChildAtIndex(i)) for i in range(node.childCount))
+
+        def wait_for(what, find, timeout=20):
+            end = time.monotonic() + timeout
+            while True:
+                try:
+                    found = find()
+                except GLib.GError:
+                    found = None
+                if found:
+                    return found
+                assert time.monotonic() < end, f"no {what} on the accessibility bus"
+                time.sleep(0.25)
+
+        def find_button():
+            root = document()
+            return root and next((n for n in under(root) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                  and n.name == button["text"]), None)
+
+        def read_names(page):
+            fields = sorted(self.named("TEdit"), key=lambda c: (int(c["top"]), int(c["left"])))
+            want = [c["accessibleName"] for c in fields]
+            entries = lambda: [n.name for n in under(document()) if n.getRole() == pyatspi.ROLE_ENTRY]
+            try:
+                wait_for("fields of the form's names", lambda: entries() == want, timeout=10)
+            except AssertionError:
+                raise AssertionError(f"the entries are {entries()}, not {want}")
+            calculator = find_button()
+            assert calculator.description == button["accessibleDescription"], \
+                f"the button is described as {calculator.description!r}"
+            for id, value in (("Edit1", "100"), ("Edit2", "2"), ("Edit3", "1")):
+                page.fill(id, value)
+            page.click("SpeedButton1")
+            page.line("5 Cry, 75 S.Ore")
+            status = lambda: [n for n in under(document()) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
+            wait_for("status bar with the new line", lambda: [text(n) for n in status()] == ["5 Cry, 75 S.Ore"])
+            # Firefox, again, fills in the attributes once asked.
+            try:
+                wait_for("polite live line", lambda: attributes(status()[0]).get("live") == "polite", timeout=5)
+            except AssertionError:
+                raise AssertionError(f"the line's attributes {attributes(status()[0])}")
+            page.fill("Edit1", "x")
+            page.click("SpeedButton1")
+            box = page.wait_box()
+            alert = wait_for("box", lambda: next((n for n in under(document())
+                                                  if attributes(n).get("xml-roles") == "alertdialog"), None))
+            assert (alert.name, alert.description) == (box["caption"], box["text"]), \
+                f"the box reads {alert.name!r}, {alert.description!r}"
+            assert not [n for n in under(document()) if n.getRole() == pyatspi.ROLE_ENTRY], \
+                "the form behind the box is still there to read"
+            page.close_box()
+
+        def press(page):
             page.open(self.site.url)
-            end, button = time.monotonic() + 20, None
-            while button is None and time.monotonic() < end:
-                button = find()
-                if button is None:
-                    time.sleep(0.25)
-            assert button is not None, f"no push button {caption!r} on the accessibility bus"
+            calculator = wait_for(f"push button {button['text']!r}", find_button)
             # Firefox fills in an accessible's actions once a client first asks for them: a
             # screen reader asks again as it moves, so the test does too, for a while.
             end, names = time.monotonic() + 5, []
             while not names and time.monotonic() < end:
-                action = button.queryAction()
+                action = calculator.queryAction()
                 names = [action.getName(i) for i in range(action.nActions)]
                 if not names:
                     time.sleep(0.25)
@@ -1220,9 +1283,24 @@ class Test:
             action.doAction(0)
             page.line("0 Cry, 0 S.Ore", f"no new line after its action {names[0]!r}")
             assert page.focused() == "Edit1", f"the press moved the focus to {page.focused()!r}"
-            self.checks.check(name, True)
-        except Exception as error:
-            self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
+
+        page = None
+        try:
+            if self.engine == "webkit":
+                # It has no headless mode: the test's own page is on the bus already, and a
+                # second one would show a second form of the same name.
+                page = self.page
+            else:
+                page = Page(self.engine, headless=False, accessible=True)
+            for name, body in ((named, read_names), (pressed, press)):
+                if name not in chosen:
+                    continue
+                try:
+                    page.open(self.site.url)
+                    body(page)
+                    self.checks.check(name, True)
+                except Exception as error:
+                    self.checks.check(name, False, str(error) or traceback.format_exc(limit=2))
         finally:
             if page and page is not self.page:
                 page.quit()

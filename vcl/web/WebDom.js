@@ -214,8 +214,10 @@ mergeInto(LibraryManager.library, {
 
   brywen_label__deps: ['$Dom'],
   brywen_label: function(name, nameLength, live) {
-    var element = Dom.built(name, nameLength, 'DIV'), line = element && element.querySelector('span');
-    if (!line) return 0;
+    // The line is the element's own text, an anonymous flex item, which overflows at both
+    // ends when centred. In a span of its own, WebKitGTK would show screen readers no text.
+    var element = Dom.built(name, nameLength, 'DIV');
+    if (!element) return 0;
     // The core's rule, over the build's.
     if (live) {
       element.setAttribute('role', 'status');
@@ -224,8 +226,8 @@ mergeInto(LibraryManager.library, {
       element.removeAttribute('role');
       element.removeAttribute('aria-live');
     }
-    return Dom.control(element, function() { return line.textContent; },
-                       function(text) { line.textContent = text; }, line.textContent);
+    return Dom.control(element, function() { return element.textContent; },
+                       function(text) { element.textContent = text; }, element.textContent);
   },
 
   brywen_speed_button__deps: ['$Dom', 'brywen_mouse_down', 'brywen_mouse_move', 'brywen_mouse_up',
