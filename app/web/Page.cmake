@@ -72,6 +72,8 @@ file(READ ${SOURCE}/brywen.css sheet)
 file(READ ${RULES} rules)
 set(style "${sheet}\n/* The form's geometry, from its description. */\n${rules}")
 file(READ ${SOURCE}/early.js early)
+# Its comment lines stay in the source: every first visit would read them.
+string(REGEX REPLACE "(^|\n) *//[^\n]*" "" early "${early}")
 file(READ ${FRAGMENT} form)
 hash_source("${style}" style_hash)
 hash_source("${early}" early_hash)
