@@ -191,7 +191,8 @@ def bench(args, engine):
         return total
 
     page_files = [f for f in ["index.html", "brywen.css", "brywen.js", "brywen.wasm"] if os.path.exists(os.path.join(args.web, f))]
-    print(f"\nThe page in headless {engine.capitalize()} from 127.0.0.1, median of {args.runs} loads each,"
+    shown = {"chromium": "headless Chromium", "firefox": "headless Firefox", "webkit": "WebKitGTK"}[engine]
+    print(f"\nThe page in {shown} from 127.0.0.1, median of {args.runs} loads each,"
           " taken in turn:")
     print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
     goals = {"first visit": 1.15, "HTTP cache": 1.05}

@@ -250,7 +250,7 @@ class Chromium(SeleniumEngine):
 
 class WebKit(SeleniumEngine):
     name = "webkit"
-    console_reason = "WebKitWebDriver reports no console messages"
+    console_reason = None  # read by console_of_load instead
 
     def __init__(self, size=(800, 600), **_):
         from selenium import webdriver
@@ -267,7 +267,27 @@ class WebKit(SeleniumEngine):
         self.driver.quit()
 
     def console(self):
-        return None
+        return None  # WebKitWebDriver reads none
+
+    @staticmethod
+    def console_of_load(url, settle):
+        """What reached the console of a load of url in a MiniBrowser of its own: it writes its
+        console out when asked, though neither under automation nor in private browsing. With
+        a home of its own, removed after; settle() waits for what the load is to do; then it is ended, with its web and network
+        processes, by its session's id."""
+        home = tempfile.mkdtemp(prefix="brywen-webkit-")
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
+        with tempfile.TemporaryFile() as out:
+            process = subprocess.Popen([MINIBROWSER, "--enable-write-console-messages-to-stdout=true", url],
+                                       stdout=out, stderr=subprocess.STDOUT, env=env, start_new_session=True)
+            try:
+                settle()
+            finally:
+                end_process(process, group=True)
+                shutil.rmtree(home, ignore_errors=True)
+            out.seek(0)
+            return [line for line in out.read().decode(errors="replace").splitlines() if "CONSOLE " in line]
 
     # WebKitWebDriver's right and middle buttons are never let go: a later left press is then
     # no pointerdown. Those clicks go as real X input instead, at the page's point on screen.

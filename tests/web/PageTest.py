@@ -1151,7 +1151,9 @@ class Test:
                 asked = [(self.site.url, u) for u in p.js(
                     "return [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]")]
             away = [url for page, url in asked if page and origin(url) != origin(page)]
-            assert len(asked) > 3 and not away, f"requests elsewhere: {away[:5]} of {len(asked)}"
+            files = {url.split("/")[-1] for _, url in asked}
+            assert {"brywen.js", "brywen.wasm"} <= files, f"the program's files not among {sorted(files)}"
+            assert not away, f"requests elsewhere: {away[:5]} of {len(asked)}"
 
         self.check("no request leaves the page's origin", stays_on_its_origin)
 
@@ -1161,7 +1163,25 @@ class Test:
             p.logs()
             assert not p.console, f"{len(p.console)} console messages: {[m[:200] for _, m in p.console[:5]]}"
 
-        if e.console_reason:
+        # WebKitGTK's: a first visit in a browser of its own, until its worker has kept the
+        # page's files.
+        def quiet_console_of_a_visit():
+            visit = Site(self.args.web)
+            try:
+                def settle():
+                    end = time.monotonic() + 20
+                    while not any(path == "/sw.js" for path, _ in visit.requests):
+                        assert time.monotonic() < end, f"no worker registered; asked {visit.requests}"
+                        time.sleep(0.1)
+                    time.sleep(1.5)
+                lines = e.console_of_load(visit.url, settle)
+            finally:
+                visit.stop()
+            assert not lines, f"{len(lines)} console messages: {[m[:200] for m in lines[:5]]}"
+
+        if hasattr(e, "console_of_load"):
+            self.check("nothing reaches the console", quiet_console_of_a_visit, reopen=False)
+        elif e.console_reason:
             self.skip("nothing reaches the console", e.console_reason)
         else:
             self.check("nothing reaches the console", quiet_console)
