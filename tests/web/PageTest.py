@@ -943,72 +943,91 @@ class Test:
         self.only(("chromium", "firefox"), "at browser zooms from 100 % to 500 % the form scales evenly", zoom,
                   "WebKitWebDriver cannot set the zoom or the viewport", reopen=False)
 
+        # On a phone: Chromium's emulation of one, or a Firefox of its own told that its pointer
+        # is coarse and its screen a touch screen, at a phone's viewport.
         def phone():
             p.fill("Edit1", "x")
             p.click("SpeedButton1")
             desktop = p.wait_box()
-            e.viewport(360, 740, 2, mobile=True)
-            e.touch(True)
-            try:
-                # Scaled before its program comes, from the first frame: not laid out again
-                # when it does. The emulation resizes the window at that frame, which a phone
-                # doesn't: that resize is kept from the page.
-                slow = Site(self.args.web)
-                slow.hold("/brywen.wasm")
-                first = e.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": (
-                    "const resize = (event) => event.stopImmediatePropagation();"
-                    " addEventListener('resize', resize, true);"
-                    " document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {"
-                    " window.firstFrame = [document.querySelector('main').getBoundingClientRect().width,"
-                    " !!window.brywenEarly]; removeEventListener('resize', resize, true); }));")})["identifier"]
+            if self.engine == "chromium":
+                e.viewport(360, 740, 2, mobile=True)
+                e.touch(True)
                 try:
-                    p.navigate(slow.url)
-                    early = p.wait("the first frame", "return window.firstFrame")
+                    on_phone(p, desktop)
                 finally:
-                    e.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": first})
-                    slow.release()
-                    slow.stop()
-                assert early[1], "the program came before the wasm"
-                p.open(self.site.url)
-                r = p.js("const r = document.querySelector('main').getBoundingClientRect();"
-                         "return [r.width, r.height, document.documentElement.scrollWidth,"
-                         "document.documentElement.clientWidth, matchMedia('(pointer: coarse)').matches];")
-                width, height, scroll, viewport, coarse = r
-                assert coarse, "no coarse pointer"
-                assert early[0] == width, f"the form is {early[0]} wide before its program, {width} after"
-                assert 1.5 * int(form["width"]) <= width <= viewport, f"the form is {width} wide on {viewport}"
-                ratio = (width / height) / (int(form["width"]) / int(form["height"]))
-                assert abs(ratio - 1) < 0.02, f"proportions changed by {ratio}"
-                assert scroll <= viewport, f"scrolls sideways: {scroll} > {viewport}"
-                p.tap("Edit3")
-                assert p.focused() == "Edit3", f"a tap on Edit3 focused {p.focused()}"
-                keyboard = p.js("const e = document.getElementById('Edit3'); return [e.inputMode, e.type]")
-                assert keyboard == ["", "text"], f"asks for another keyboard: {keyboard}"
-                for text in ("$22", "-34", " 7"):
-                    p.select_all()
-                    p.type(text)
-                    assert p.value("Edit3") == text, f"Edit3 took {p.value('Edit3')!r} of {text!r}"
-                p.tap("SpeedButton1")
-                p.line("0 Cry, 0 S.Ore", "no line after a tap")
-                # The box grows with the form.
-                p.tap("Edit1")
-                p.select_all()
-                p.type("x")
-                p.tap("SpeedButton1")
-                box = p.wait_box()
-                scale = width / int(form["width"])
-                for what, a, b in (("icon", desktop["icon"][0], box["icon"][0]),
-                                   ("OK", desktop["okSize"][1], box["okSize"][1])):
-                    assert abs(b / a / scale - 1) < 0.1, f"the box's {what} grew {b / a:.2f} times, the form {scale:.2f} times"
-                left, top, right, bottom = box["rect"]
-                assert left >= 0 and top >= 0 and right <= viewport and bottom <= box["viewport"][1], f"box at {box['rect']}"
+                    e.reset_viewport()
+                    e.touch(False)
+                return
+            touch = Page("firefox", prefs={"ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
+                                           "dom.w3c_touch_events.enabled": 1})
+            try:
+                touch.e.viewport(360, 740, 2)
+                on_phone(touch, desktop)
             finally:
-                e.reset_viewport()
-                e.touch(False)
+                touch.quit()
 
-        self.only(chromium, "on a phone the form fills the width evenly, never scrolls sideways, takes taps,"
-                  " and the box is scaled with it", phone,
-                  "only Chromium emulates a phone's coarse pointer and touch screen")
+        def on_phone(p, desktop):
+            e = p.e
+            # Scaled before its program comes, from the first frame: not laid out again when
+            # it does. Chromium's emulation resizes the window at that frame, which a phone
+            # doesn't: that resize is kept from the page.
+            probe = ("const resize = (event) => event.stopImmediatePropagation();"
+                     " addEventListener('resize', resize, true);"
+                     " document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {"
+                     " window.firstFrame = [document.querySelector('main').getBoundingClientRect().width,"
+                     " !!window.brywenEarly]; removeEventListener('resize', resize, true); }));")
+            slow = Site(self.args.web)
+            slow.hold("/brywen.wasm")
+            if p.engine == "chromium":
+                first = e.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": probe})["identifier"]
+            else:
+                e.preload(probe)  # a browser of the check's own
+            try:
+                p.navigate(slow.url)
+                early = p.wait("the first frame", "return window.firstFrame")
+            finally:
+                if p.engine == "chromium":
+                    e.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": first})
+                slow.release()
+                slow.stop()
+            assert early[1], "the program came before the wasm"
+            p.open(self.site.url)
+            r = p.js("const r = document.querySelector('main').getBoundingClientRect();"
+                     "return [r.width, r.height, document.documentElement.scrollWidth,"
+                     "document.documentElement.clientWidth, matchMedia('(pointer: coarse)').matches];")
+            width, height, scroll, viewport, coarse = r
+            assert coarse, "no coarse pointer"
+            assert early[0] == width, f"the form is {early[0]} wide before its program, {width} after"
+            assert 1.5 * int(form["width"]) <= width <= viewport, f"the form is {width} wide on {viewport}"
+            ratio = (width / height) / (int(form["width"]) / int(form["height"]))
+            assert abs(ratio - 1) < 0.02, f"proportions changed by {ratio}"
+            assert scroll <= viewport, f"scrolls sideways: {scroll} > {viewport}"
+            p.tap("Edit3")
+            assert p.focused() == "Edit3", f"a tap on Edit3 focused {p.focused()}"
+            keyboard = p.js("const e = document.getElementById('Edit3'); return [e.inputMode, e.type]")
+            assert keyboard == ["", "text"], f"asks for another keyboard: {keyboard}"
+            for text in ("$22", "-34", " 7"):
+                p.select_all()
+                p.type(text)
+                assert p.value("Edit3") == text, f"Edit3 took {p.value('Edit3')!r} of {text!r}"
+            p.tap("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore", "no line after a tap")
+            # The box grows with the form.
+            p.tap("Edit1")
+            p.select_all()
+            p.type("x")
+            p.tap("SpeedButton1")
+            box = p.wait_box()
+            scale = width / int(form["width"])
+            for what, a, b in (("icon", desktop["icon"][0], box["icon"][0]),
+                               ("OK", desktop["okSize"][1], box["okSize"][1])):
+                assert abs(b / a / scale - 1) < 0.1, f"the box's {what} grew {b / a:.2f} times, the form {scale:.2f} times"
+            left, top, right, bottom = box["rect"]
+            assert left >= 0 and top >= 0 and right <= viewport and bottom <= box["viewport"][1], f"box at {box['rect']}"
+
+        self.only(("chromium", "firefox"), "on a phone the form fills the width evenly, never scrolls sideways,"
+                  " takes taps, and the box is scaled with it", phone,
+                  "WebKitWebDriver can set neither a coarse pointer nor the viewport")
 
         def static_page():
             with open(os.path.join(self.args.web, "index.html"), encoding="utf-8") as f:
