@@ -196,7 +196,8 @@ class Chromium(SeleniumEngine):
             options.add_argument(flag)
         # The network's log (for requests()) has the DevTools watch every request, at a cost
         # on the page's own thread that a bench must not count.
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", **({"performance": "ALL"} if network_log else {})})
+        logs = {"browser": "ALL", "performance": "ALL"} if network_log else {"browser": "ALL"}
+        options.set_capability("goog:loggingPrefs", logs)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.seen = []
 
@@ -272,9 +273,9 @@ class WebKit(SeleniumEngine):
     @staticmethod
     def console_of_load(url, settle):
         """What reached the console of a load of url in a MiniBrowser of its own: it writes its
-        console out when asked, though neither under automation nor in private browsing. With
-        a home of its own, removed after; settle() waits for what the load is to do; then it is ended, with its web and network
-        processes, by its session's id."""
+        console out when asked, though neither under automation nor in private browsing. It
+        has a home of its own, removed after; settle() waits for what the load is to do; then
+        it is ended, with its web and network processes, by its session's id."""
         home = tempfile.mkdtemp(prefix="brywen-webkit-")
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
