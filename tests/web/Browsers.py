@@ -151,7 +151,6 @@ def end_process(process, group=False):
 class SeleniumEngine:
     """Chromium and WebKitGTK: W3C WebDriver classic through Debian's selenium."""
 
-    console_reason = None
 
     def navigate(self, url):
         self.driver.get(url)
@@ -251,7 +250,6 @@ class Chromium(SeleniumEngine):
 
 class WebKit(SeleniumEngine):
     name = "webkit"
-    console_reason = None  # read by console_of_load instead
 
     def __init__(self, size=(800, 600), **_):
         from selenium import webdriver
@@ -393,7 +391,6 @@ class Firefox:
     """Firefox ESR driven through WebDriver BiDi, which it speaks itself."""
 
     name = "firefox"
-    console_reason = None
 
     def __init__(self, headless=True, accessible=False, size=(800, 600), prefs=None):
         # The profile, and a home of its own for what Firefox keeps beside a profile.

@@ -122,10 +122,14 @@ class Page:
                 raise AssertionError(f"waited {timeout} s for {what}")
             time.sleep(0.02)
 
-    def open(self, url):
+    # A new load with no button or key held from the last.
+    def load(self, url):
         self.e.release()
         self.held = 0
         self.navigate(url)
+
+    def open(self, url):
+        self.load(url)
         # The form takes input before its program arrives; the checks start once it runs.
         self.wait("the form to take input", "return document.activeElement && document.activeElement.id === 'Edit1'"
                   " && window.brywenEarly === null")
@@ -402,9 +406,7 @@ class Test:
                 f.write(html)
             lacking = Site(folder)
             try:
-                p.e.release()
-                p.held = 0
-                p.navigate(lacking.url)
+                p.load(lacking.url)
                 box = p.wait_box()
                 want = f"{self.form['name']}: the back-end has no peer for {field}."
                 assert box["text"] == want, f"the box says {box['text']!r}, not {want!r}"
@@ -421,9 +423,7 @@ class Test:
             slow = Site(self.args.web)
             slow.hold("/brywen.wasm")
             try:
-                p.e.release()
-                p.held = 0
-                p.navigate(slow.url)
+                p.load(slow.url)
                 p.wait("the form before its program", "return document.activeElement &&"
                        " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
                 assert p.selection() == [0, 1, 1], f"Edit1's selection {p.selection()}"
@@ -983,7 +983,7 @@ class Test:
             else:
                 e.preload(probe)  # a browser of the check's own
             try:
-                p.navigate(slow.url)
+                p.load(slow.url)
                 early = p.wait("the first frame", "return window.firstFrame")
             finally:
                 if p.engine == "chromium":
@@ -1200,8 +1200,6 @@ class Test:
 
         if hasattr(e, "console_of_load"):
             self.check("nothing reaches the console", quiet_console_of_a_visit, reopen=False)
-        elif e.console_reason:
-            self.skip("nothing reaches the console", e.console_reason)
         else:
             self.check("nothing reaches the console", quiet_console)
 
@@ -1308,7 +1306,6 @@ class Test:
             page.close_box()
 
         def press(page):
-            page.open(self.site.url)
             calculator = wait_for(f"push button {button['text']!r}", find_button)
             # Firefox fills in an accessible's actions once a client first asks for them: a
             # screen reader asks again as it moves, so the test does too, for a while.

@@ -381,7 +381,6 @@ mergeInto(LibraryManager.library, {
   brywen_show__deps: ['$Dom'],
   brywen_show: function(form) {
     var p = Dom.peers[form];
-    p.element.hidden = false;
     Dom.fit();
     var early = window.brywenEarly;
     if (early) {
