@@ -8,6 +8,7 @@ add_test(NAME AtSpiTest COMMAND bash ${desktop}/AtSpiTest.sh $<TARGET_FILE:brywe
 set_tests_properties(AtSpiTest PROPERTIES TIMEOUT 120)
 add_test(NAME WaylandTest COMMAND bash ${desktop}/WaylandTest.sh $<TARGET_FILE:brywen> ${BRYWEN_FORM_FACTS})
 set_tests_properties(WaylandTest PROPERTIES TIMEOUT 60)
+add_test(NAME NoDisplayTest COMMAND bash ${desktop}/NoDisplayTest.sh $<TARGET_FILE:brywen>)
 
 # The entry and the metadata pass their validators; the install tree holds what a desktop
 # looks for.

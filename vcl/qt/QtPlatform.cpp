@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DisplayOpening.h"
 #include "Platform.h"
 #include "QtControls.h"
 #include "QtWidgetSet.h"
@@ -27,7 +28,7 @@ TPlatform::TPlatform(const char* ProgramName) : FState(std::make_unique<TState>(
     FState->Name = ProgramName ? ProgramName : "brywen";
     FState->Argv[0] = FState->Name.data();
     if (!QCoreApplication::instance())
-        FState->Qt = std::make_unique<QApplication>(FState->Argc, FState->Argv);
+        FState->Qt = OpenQApplication(FState->Argc, FState->Argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(BRYWEN_APP_ID)); // ties the window to its menu entry
     // Windows' dialog font; Liberation Sans is the nearest in metrics that Debian ships.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
