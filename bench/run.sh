@@ -3,6 +3,15 @@
 # Sets up, builds and runs every benchmark, and prints a short table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: [RUNS=N] bash bench/run.sh
+Builds the benchmarks (the bench preset) and prints, as a table: the calculation, the
+conversion and the error box in process, then the start-up and peak memory of brywen against
+a bare Qt program under Xvfb, and of brywen.exe against a bare Win32 program under Wine;
+RUNS starts of each (21 unless set)."
+options=()
+source "$root/scripts/options.sh"
+parse_options "$@"
+[ "${#arguments[@]}" -eq 0 ] || { echo "run.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}" libbenchmark-dev libxcb-damage0-dev xvfb
 runs=${RUNS:-21}

@@ -4,6 +4,13 @@
 # build/arm64/brywen_VERSION-1_arm64.deb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bash scripts/arm64.sh
+Installs Debian's arm64 cross tools and Qt (Debian 12, as root or through sudo; it adds the
+arm64 architecture to dpkg) and builds the arm64 Debian package in build/arm64."
+options=()
+source "$root/scripts/options.sh"
+parse_options "$@"
+[ "${#arguments[@]}" -eq 0 ] || { echo "arm64.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
 source "$root/scripts/packages.sh"
 # dpkg-dev: dpkg-shlibdeps, which finds the package's dependencies.
 bash "$root/scripts/setup.sh" "${build_packages[@]}" "${arm64_packages[@]}" dpkg-dev

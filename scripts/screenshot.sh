@@ -4,6 +4,13 @@
 # Xvfb with openbox. Usage: scripts/screenshot.sh [path/to/brywen]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bash scripts/screenshot.sh [path/to/brywen]
+Takes docs/screenshot.png anew: the window after a calculation, under Xvfb with openbox,
+of build/release/app/brywen unless another program is named."
+options=()
+source "$root/scripts/options.sh"
+parse_options "$@"
+set -- "${arguments[@]}"
 brywen=$(realpath "${1:-$root/build/release/app/brywen}")
 facts=$(dirname "$brywen")/../form/Unit1.ui.tsv # the form's facts, from the same build
 source "$root/tests/lib/session.sh"

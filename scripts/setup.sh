@@ -2,6 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Installs, on Debian 12, the packages named on the command line that are not installed yet.
 set -euo pipefail
+usage="usage: bash scripts/setup.sh PACKAGE...
+Installs, with apt-get, those of the Debian 12 packages named that are not installed yet:
+as root, or through sudo. The other scripts call it with the lists in scripts/packages.sh."
+options=()
+source "$(dirname "$0")/options.sh"
+parse_options "$@"
+set -- "${arguments[@]}"
 
 missing=()
 for package in "$@"; do
@@ -10,7 +17,15 @@ done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "setup.sh: these Debian packages are missing: ${missing[*]}" >&2
+        echo "setup.sh: installing them needs root, and there is no sudo: run this as root," \
+            "or have them installed with apt-get first" >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 # A package of another architecture (name:arm64) needs that architecture known to dpkg before
 # the one update, so that the update fetches its lists too.

@@ -3,6 +3,15 @@
 # Sets up, builds and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bash scripts/test.sh
+Installs what the builds and tests need (Debian 12, as root or through sudo), then builds
+and tests the Linux program and package, arm64, Windows under Wine, the page in three
+browsers, the fuzzers and the sanitizers, in turn; it stops at the first stage that fails.
+docs/testing.md says what each stage checks."
+options=()
+source "$root/scripts/options.sh"
+parse_options "$@"
+[ "${#arguments[@]}" -eq 0 ] || { echo "test.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" \
     "${test_packages[@]}"

@@ -4,6 +4,12 @@
 # the error box, and a 360 x 740 phone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bash scripts/web-screenshots.sh
+Builds the page and takes its pictures in docs/ anew in headless Chromium."
+options=()
+source "$root/scripts/options.sh"
+parse_options "$@"
+[ "${#arguments[@]}" -eq 0 ] || { echo "web-screenshots.sh: takes no arguments" >&2; exit 2; }
 bash "$root/scripts/web.sh" --build
 cd "$root"
 /usr/bin/python3 tests/web/PageTest.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \

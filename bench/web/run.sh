@@ -6,6 +6,15 @@
 # gets an X display of the bench's own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+case ${1:-} in
+-h | --help)
+    echo "usage: [RUNS=N] bash bench/web/run.sh [PageBench.py's options]"
+    echo "Builds the page and measures it in Chromium, Firefox ESR and WebKitGTK; RUNS loads"
+    echo "of each page (41 unless set). PageBench.py's own options:"
+    python3 "$root/bench/web/PageBench.py" --help
+    exit 0
+    ;;
+esac
 bash "$root/scripts/web.sh" --build
 cd "$root"
 source tests/lib/session.sh
