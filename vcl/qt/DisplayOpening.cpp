@@ -23,17 +23,17 @@ std::vector<THeldMessage> Held;
 QByteArray XDisplayTried; // the X display xcb could not connect to, as it names it
 bool WaylandTried = false;
 
-std::string Quoted(const QByteArray& Name)
+QByteArray Quoted(const QByteArray& Name)
 {
-    return "\"" + Name.toStdString() + "\"";
+    return '"' + Name + '"';
 }
 
-std::string WhatIsMissing()
+QByteArray WhatIsMissing()
 {
     const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray X = qgetenv("DISPLAY");
     const QByteArray Wayland = qgetenv("WAYLAND_DISPLAY");
-    std::vector<std::string> Names;
+    std::vector<QByteArray> Names;
     if (WaylandTried && !Wayland.isEmpty())
         Names.push_back(Quoted(Wayland));
     if (!XDisplayTried.isEmpty())
@@ -48,7 +48,7 @@ std::string WhatIsMissing()
         if (!X.isEmpty())
             Names.push_back(Quoted(X));
     }
-    std::string Line = "could not connect to " + Names[0];
+    QByteArray Line = "could not connect to " + Names[0];
     for (std::size_t I = 1; I < Names.size(); ++I)
         Line += " nor " + Names[I];
     return Line;
@@ -58,7 +58,7 @@ void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QStrin
 {
     const std::string Category = Context.category ? Context.category : "";
     if (Type == QtFatalMsg && Text.contains(QStringLiteral("platform plugin"))) {
-        std::fprintf(stderr, "brywen: cannot open a display: %s\n", WhatIsMissing().c_str());
+        std::fprintf(stderr, "brywen: cannot open a display: %s\n", WhatIsMissing().constData());
         std::fflush(stderr);
         // Half-started, Qt is no place to run destructors in.
         std::_Exit(1);
