@@ -25,6 +25,9 @@ cmake --preset test
 cmake --build --preset test
 ctest --preset test
 
+# The scripts as a newcomer meets them (this builds build/release, as start.sh does).
+bash tests/repo/ScriptsTest.sh
+
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
 bash tests/package/debian/ReproducibleTest.sh
@@ -70,3 +73,7 @@ cat build/fuzz/fuzz-summary.txt
 cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
+
+# Last, once every build is done: what the README and docs/ name is there.
+python3 tests/repo/DocsCheck.py --built build/release build/test build/arm64 build/windows build/web \
+    build/web-build build/fuzz build/sanitize
