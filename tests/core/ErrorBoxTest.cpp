@@ -56,33 +56,34 @@ TEST(ErrorBox, KnowsTheCombiningMarks)
         EXPECT_FALSE(IsCombiningMark(C)) << std::hex << static_cast<unsigned>(C);
 }
 
-TEST(ErrorBox, LimitsALineTo400PixelsAt96PerInchAndHalfTheScreenOrAllOfASpannedOne)
+TEST(ErrorBox, LimitsALineTo400PixelsAt96PerInchAndHalfTheScreen)
 {
     const struct
     {
-        int Screen, PixelsPerInch;
-        bool Spans;
-        int Width;
+        int Screen, PixelsPerInch, Width;
     } Cases[] = {
-        {1920, 96, false, 400},
-        {600, 96, false, 300},
-        {3840, 192, false, 800},
-        {1000, 192, false, 500},
-        {1920, 144, false, 600},
-        {1920, 120, false, 500},
-        {0, 96, false, 0},
-        {-5, 96, false, 0},
-        {1920, 0, false, 4},
-        {2147483647, 2147483647, false, 1073741823},
-        {106, 96, true, 106},
-        {600, 96, true, 400},
-        {1000, 192, true, 800},
-        {-5, 96, true, 0},
-        {2147483647, 2147483647, true, 2147483647},
+        {1920, 96, 400},  {600, 96, 300},
+        {3840, 192, 800}, {1000, 192, 500},
+        {1920, 144, 600}, {1920, 120, 500},
+        {0, 96, 0},       {-5, 96, 0},
+        {1920, 0, 4},     {2147483647, 2147483647, 1073741823},
     };
     for (const auto& Case : Cases)
-        EXPECT_EQ(ErrorBoxWidth(Case.Screen, Case.PixelsPerInch, Case.Spans), Case.Width)
-            << Case.Screen << " at " << Case.PixelsPerInch << (Case.Spans ? ", spanned" : "");
+        EXPECT_EQ(ErrorBoxWidth(Case.Screen, Case.PixelsPerInch), Case.Width)
+            << Case.Screen << " at " << Case.PixelsPerInch;
+}
+
+TEST(ErrorBox, LetsABoxThatSpansTheScreenRunItsLinesAcrossIt)
+{
+    const struct
+    {
+        int Screen, PixelsPerInch, Width;
+    } Cases[] = {
+        {104, 96, 104}, {600, 96, 400}, {1000, 192, 800}, {-5, 96, 0}, {2147483647, 2147483647, 2147483647},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ErrorBoxWidth(Case.Screen, Case.PixelsPerInch, true), Case.Width)
+            << Case.Screen << " at " << Case.PixelsPerInch;
 }
 
 TEST(ErrorBox, BreaksOnlyRunsWiderThanALine)
