@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What building, running and testing need, by Debian 12 package name.
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation)
+# python3 writes the third-party notices and the SBOM from the packages' copyright files.
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation python3)
 # The Windows program: cross-built with mingw-w64; its build tools need the Qt above. Its
 # installer is made with NSIS, its portable archive with zip.
 windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
