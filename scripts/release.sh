@@ -6,8 +6,8 @@ usage() {
     cat <<'EOF'
 Usage: bash scripts/release.sh [--attach FOLDER] [DIR]
 
-Builds every download of the checked-out commit, from a git archive of it, with one
-SOURCE_DATE_EPOCH (the release's date in NEWS.md), into DIR/brywen-VERSION (DIR: dist):
+Builds every download of the checked-out commit, from a git archive of it, on one clock
+(the release's date in NEWS.md, whatever SOURCE_DATE_EPOCH says), into DIR/brywen-VERSION (DIR: dist):
 the source, the Debian packages for amd64 and arm64, the Windows installer and zip, the
 page, a CycloneDX SBOM and SHA256SUMS. It refuses a tree with changes, a version without
 its NEWS.md entry, and a tag at the commit that is not vVERSION.
@@ -52,9 +52,10 @@ if git rev-parse -q --verify "refs/tags/v$version" >/dev/null; then
 fi
 [ -z "$attach" ] || [ -z "${BRYWEN_SIGN_PKCS12:-}" ] || fail "--attach or BRYWEN_SIGN_PKCS12, not both"
 
-# One clock for every file of the release: midnight UTC of its date.
-SOURCE_DATE_EPOCH=$(date -u -d "$date" +%s)
-export SOURCE_DATE_EPOCH
+# One clock for every file of the release: midnight UTC of its date, which the build takes
+# from NEWS.md itself; a SOURCE_DATE_EPOCH of the caller's would be another.
+epoch=$(date -u -d "$date" +%s)
+unset SOURCE_DATE_EPOCH
 jobs=${BRYWEN_JOBS:-$(nproc)}
 name=brywen-$version
 out=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)/$name
@@ -82,10 +83,7 @@ step "Building the Debian package for arm64" debian arm64 "$built/arm64"
 
 windows() {
     (
-        if [ -n "$attach" ]; then
-            # The names the build signs its files by: Uninstall.exe is a temporary file then.
-            export BRYWEN_SIGN_ATTACH=$attach
-        fi
+        [ -z "$attach" ] || export BRYWEN_SIGN_ATTACH=$attach
         cmake -S "$src" --preset windows -B "$built/windows" -DBUILD_TESTING=OFF &&
             cmake --build "$built/windows" -j "$jobs" --target brywen windows-zip windows-installer
     )
@@ -104,18 +102,22 @@ page=$work/page/$name-web
 mkdir -p "$page"
 cp -R "$built/web/." "$page/"
 find "$page" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
-find "$page" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+find "$page" -exec touch -h -d "@$epoch" {} +
 (cd "$work/page" && tar --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
-    --mtime="@$SOURCE_DATE_EPOCH" -cf - "$name-web") | gzip -9n >"$out/$name-web.tar.gz"
+    --mtime="@$epoch" -cf - "$name-web") | gzip -9n >"$out/$name-web.tar.gz"
 
 cp "$built"/amd64/brywen_"$version"-1_amd64.deb "$built"/arm64/brywen_"$version"-1_arm64.deb \
     "$built/windows/$name-setup.exe" "$built/windows/$name-win64.zip" "$out/"
+# The detached signatures, made here or attached from another build: part of the release.
+signatures=("brywen.exe.p7s" "Uninstall.exe.p7s" "$name-setup.exe.p7s")
 if [ -n "${BRYWEN_SIGN_PKCS12:-}" ]; then
-    cp "$built"/windows/app/signatures/{brywen.exe,Uninstall.exe,"$name-setup.exe"}.p7s "$out/"
+    cp "${signatures[@]/#/$built/windows/app/signatures/}" "$out/"
+elif [ -n "$attach" ]; then
+    cp "${signatures[@]/#/$attach/}" "$out/"
 fi
 
 step "Writing the SBOM" python3 "$src/tools/components.py" sbom "$src/app/components.tsv" "$out" "$version" \
-    "$SOURCE_DATE_EPOCH" "$out/$name.cdx.json"
+    "$epoch" "$out/$name.cdx.json"
 (cd "$out" && LC_ALL=C ls | grep -v '^SHA256SUMS' | xargs sha256sum -- >SHA256SUMS)
 if [ -n "${BRYWEN_RELEASE_KEY:-}" ]; then
     step "Signing SHA256SUMS" gpg --batch --yes --local-user "$BRYWEN_RELEASE_KEY" --armor --detach-sign \
