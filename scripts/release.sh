@@ -70,7 +70,8 @@ step() { # what, command...: its output in the log, shown if it fails
 
 # The source: git's tar of the commit, compressed by gzip -9n (git's own gzip differs).
 git archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
-tar -xzf "$out/$name.tar.gz" -C "$work"
+# Unpacked with the times of now, not the commit's: nothing built may depend on them.
+tar -xzmf "$out/$name.tar.gz" -C "$work"
 src=$work/$name
 built=$work/build
 

@@ -64,15 +64,17 @@ fingerprint=$(gpg --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { prin
 gpg --armor --export "$fingerprint" | gpg --dearmor >"$keys/brywen.gpg" || die "exporting the key"
 (
     cd "$keys" &&
-        openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=brywen test CA" \
+        openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 1000 -subj "/CN=brywen test CA" \
             -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign &&
         openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr -subj "/CN=brywen test signer" &&
         printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >ext &&
-        openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out signer.pem -days 2 -extfile ext &&
+        openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out signer.pem -days 1000 -extfile ext &&
         openssl pkcs12 -export -in signer.pem -inkey signer.key -certfile ca.pem -out signer.p12 -passout pass:test
 ) >"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; die "making the certificates"; }
 
-# A: signed; B: other umask, TZ, locale and a clock 400 days on, with A's signatures attached.
+# A: signed; B: other umask, TZ, locale and a clock 400 days on (within the certificates' 1000
+# days: without a time stamp, a signature is checked at the time of the check), with A's
+# signatures attached.
 started=$SECONDS
 (cd "$a" && umask 0022 && TZ=UTC LC_ALL=C BRYWEN_RELEASE_KEY=$fingerprint BRYWEN_SIGN_PKCS12=$keys/signer.p12 \
     BRYWEN_SIGN_PASSWORD=test bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
