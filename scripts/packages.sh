@@ -27,3 +27,7 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
 # it; right and middle clicks in WebKitGTK as real X input through xdotool.
 web_packages=(emscripten binaryen chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
+# The release (scripts/release.sh): every build above but the tests', the page's with
+# emscripten; dpkg-shlibdeps for the packages' dependencies, gpg to sign SHA256SUMS and
+# osslsigncode the Windows files.
+release_packages=(emscripten binaryen dpkg-dev git gnupg osslsigncode)

@@ -33,6 +33,9 @@ while [ $# -gt 0 ]; do
 done
 [ $# -le 1 ] || { usage >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" \
+    "${release_packages[@]}"
 cd "$root"
 fail() { echo "release.sh: $*" >&2; exit 1; }
 
