@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The third-party notices and the release's SBOM, both from app/components.tsv.
 
-  components.py notices TABLE IN[,IN...] TITLE OUT [--crlf]
+  components.py notices TABLE IN[,IN...] TITLE OUT
       the notice file for the binaries that carry the rows of IN: each component with its
       version, licence, and the copyright lines and licence text of its Debian package's
       copyright file, read now (never a copy kept here).
@@ -107,7 +107,7 @@ def notice_of(row):
     return path, parts
 
 
-def notices(table, carried_in, title, out, crlf):
+def notices(table, carried_in, title, out):
     wanted = carried_in.split(",")
     rows = [row for row in read_table(table) if row["in"] in wanted]
     text = f"{title}\n\n"
@@ -128,9 +128,7 @@ def notices(table, carried_in, title, out, crlf):
         text += "Also in these binaries, under licences that ask for no notice in them:\n\n"
         for row in rest:
             text += f"{row['name']} {version_of(row)} ({row['licence']}), from the Debian package {row['package']}\n"
-    if crlf:
-        text = text.replace("\n", "\r\n")
-    with open(out, "w", encoding="utf-8", newline="") as file:
+    with open(out, "w", encoding="utf-8") as file:
         file.write(text)
 
 
@@ -261,8 +259,8 @@ def main(argv):
     if len(argv) < 2 or argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         return 0 if len(argv) >= 2 else 2
-    if argv[1] == "notices" and len(argv) in (6, 7):
-        notices(argv[2], argv[3], argv[4], argv[5], argv[6:] == ["--crlf"])
+    if argv[1] == "notices" and len(argv) == 6:
+        notices(*argv[2:])
     elif argv[1] == "sbom" and len(argv) == 7:
         sbom(*argv[2:])
     else:

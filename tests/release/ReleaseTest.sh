@@ -80,6 +80,7 @@ started=$SECONDS
     BRYWEN_SIGN_PASSWORD=test bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
     { cat "$work/a.log"; die "the signed release"; }
 echo "the signed release: $((SECONDS - started)) s"
+sed -n '/^brywen .* in /,$p' "$work/a.log"
 ra=$work/dist-a/$name
 started=$SECONDS
 (cd "$b" && umask 0002 && TZ=XYZ-13:45 LC_ALL=C.UTF-8 BRYWEN_SIGN_CAFILE=$keys/ca.pem NO_FAKE_STAT=1 \

@@ -6,6 +6,11 @@ const fs = require('fs');
 const {Spec, Validation} = require('@cyclonedx/cyclonedx-library');
 const parse = require('spdx-expression-parse');
 
+if (process.argv.length !== 3 || process.argv[2] === '--help') {
+  console.log('Usage: node validate.js SBOM (a CycloneDX 1.6 JSON file): exit code 0 if valid');
+  process.exit(process.argv[2] === '--help' ? 0 : 2);
+}
+
 (async () => {
   const text = fs.readFileSync(process.argv[2], 'utf8');
   const errors = await new Validation.JsonStrictValidator(Spec.Version.v1dot6).validate(text);
