@@ -59,7 +59,7 @@ keys=$work/keys
 mkdir -m 700 "$keys" "$GNUPGHOME"
 gpg --batch --passphrase '' --quick-gen-key "brywen release test" ed25519 sign 1d >"$keys/gpg.log" 2>&1 ||
     { cat "$keys/gpg.log"; die "making the OpenPGP key"; }
-fingerprint=$(gpg --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+fingerprint=$(gpg --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
 # As a user gets it: armoured, then dearmored for gpgv.
 gpg --armor --export "$fingerprint" | gpg --dearmor >"$keys/brywen.gpg" || die "exporting the key"
 (
