@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What building, running and testing need, by Debian 12 package name.
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation)
+# python3 writes the third-party notices and the SBOM from the packages' copyright files.
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation python3)
 # The Windows program: cross-built with mingw-w64; its build tools need the Qt above. Its
 # installer is made with NSIS, its portable archive with zip.
 windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
@@ -9,13 +10,16 @@ windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
 # pkg-config for arm64, and qemu to run what it builds.
 arm64_packages=(g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64 qemu-user)
 # Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts;
-# osslsigncode and openssl sign the Windows release with a throwaway certificate.
+# osslsigncode and openssl sign the Windows release with a throwaway certificate, gnupg its
+# SHA256SUMS with a throwaway key; the release is rebuilt under faketime's clock, and
+# diffoscope says where two builds differ.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
     wine64 fonts-wine python3
     lintian man-db git unzip
-    osslsigncode openssl)
+    osslsigncode openssl
+    faketime diffoscope-minimal gnupg)
 # The page: Debian's emscripten (and binaryen's optimiser) builds it; it is tested in three
 # engines: Chromium through chromedriver and selenium, Firefox ESR through WebDriver BiDi
 # (it speaks that itself), WebKitGTK's MiniBrowser through WebKitWebDriver; on Xvfb with
@@ -23,3 +27,7 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
 # it; right and middle clicks in WebKitGTK as real X input through xdotool.
 web_packages=(emscripten binaryen chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
+# The release (scripts/release.sh): every build above but the tests', the page's with
+# emscripten; dpkg-shlibdeps for the packages' dependencies, gpg to sign SHA256SUMS and
+# osslsigncode the Windows files.
+release_packages=(emscripten binaryen dpkg-dev git gnupg osslsigncode)

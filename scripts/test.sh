@@ -30,27 +30,23 @@ bash tests/repo/ScriptsTest.sh
 
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
-bash tests/package/debian/ReproducibleTest.sh
 
 # The same program and package for arm64, cross-built: the core's tables under qemu; the
 # package checked as the one above and against it, its program unpacked and run under qemu
-# on Xvfb; then two builds byte for byte.
+# on Xvfb.
 cmake --preset arm64
 cmake --build --preset arm64
 ctest --preset arm64
 bash tests/package/debian/PackageTest.sh build/arm64 build/test/brywen_*_amd64.deb
-bash tests/package/debian/ReproducibleTest.sh arm64
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
 cmake --preset windows
 cmake --build --preset windows
 bash tests/windows/run.sh build/windows
 
-# The Windows release: installer and zip under Wine, signed with a throwaway certificate,
-# and two cross builds byte for byte.
+# The Windows release: installer and zip under Wine, signed with a throwaway certificate.
 bash tests/package/windows/InstallerTest.sh build/windows
 bash tests/package/windows/SignTest.sh
-bash tests/package/windows/ReproducibleTest.sh
 
 # The page: built with emscripten into build/web, the core's tables under node, and the page
 # from 127.0.0.1 in Chromium, Firefox ESR and WebKitGTK, with axe-core from npm as pinned in
@@ -60,6 +56,14 @@ bash "$root/scripts/setup.sh" "${web_packages[@]}"
 cmake --preset web
 cmake --build --preset web
 ctest --preset web
+
+# The release: scripts/release.sh refusing what is not one, then building every download
+# twice, signed with throwaway keys and rebuilt elsewhere (path, file times, umask, TZ,
+# locale, clock) with the signatures attached, byte for byte; its checksums, signatures,
+# SBOM (CycloneDX's validator from npm, pinned in tests/release's lock file), notices and
+# versions.
+(cd tests/release && npm ci --ignore-scripts --omit=optional --no-audit --no-fund)
+bash tests/release/ReleaseTest.sh
 
 # The fuzzers, about a minute each, against a reference written another way.
 cmake --preset fuzz

@@ -2,7 +2,8 @@
 # cmake -P script: stages what the zip and the installer hold in DIR, with Windows line ends
 # in the texts, fixed modes, and every time at SOURCE_DATE_EPOCH if set, else at EPOCH (the
 # release date), so that two builds give the same archives.
-# Given: EXE, LICENSE, README (the configured README.txt), DIR, EPOCH.
+# Given: EXE, LICENSE, README (the configured README.txt), NOTICES (the zip's third-party
+# notices), INSTALLER_NOTICES (the installed folder's, staged in DIR/installer), DIR, EPOCH.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(EPOCH $ENV{SOURCE_DATE_EPOCH})
 endif()
@@ -11,9 +12,11 @@ if(NOT EPOCH MATCHES "^[0-9]+$")
 endif()
 
 file(REMOVE_RECURSE ${DIR})
-file(MAKE_DIRECTORY ${DIR})
+file(MAKE_DIRECTORY ${DIR}/installer)
 file(COPY_FILE ${EXE} ${DIR}/brywen.exe)
-foreach(pair "${LICENSE}=LICENSE.txt" "${README}=README.txt")
+set(texts LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt installer/THIRD-PARTY-NOTICES.txt)
+foreach(pair "${LICENSE}=LICENSE.txt" "${README}=README.txt" "${NOTICES}=THIRD-PARTY-NOTICES.txt"
+        "${INSTALLER_NOTICES}=installer/THIRD-PARTY-NOTICES.txt")
     string(REGEX REPLACE "=.*" "" from "${pair}")
     string(REGEX REPLACE ".*=" "" to "${pair}")
     file(READ ${from} text)
@@ -23,6 +26,7 @@ foreach(pair "${LICENSE}=LICENSE.txt" "${README}=README.txt")
 endforeach()
 file(CHMOD ${DIR}/brywen.exe PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
      WORLD_READ WORLD_EXECUTE)
-file(CHMOD ${DIR}/LICENSE.txt ${DIR}/README.txt PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-execute_process(COMMAND touch -d @${EPOCH} ${DIR}/brywen.exe ${DIR}/LICENSE.txt ${DIR}/README.txt
+list(TRANSFORM texts PREPEND ${DIR}/)
+file(CHMOD ${texts} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+execute_process(COMMAND touch -d @${EPOCH} ${DIR}/brywen.exe ${texts}
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -1,8 +1,8 @@
 ; SPDX-License-Identifier: MIT
 ; The installer of brywen.exe for Windows x86-64. makensis is given VERSION, VERSION_BINARY
 ; (four numbers), COMPANY, COPYRIGHT, PACKAGE (the folder of the staged brywen.exe), ICON and
-; OUTFILE with -D, and SIGN (a command that signs the file named by %1) to sign the
-; uninstaller and the installer as makensis writes them.
+; OUTFILE with -D, and SIGN (a command that signs the file named after it, known by the name
+; after that) to sign the uninstaller and the installer as makensis writes them.
 Unicode true
 ; A 64-bit installer: it sees the 64-bit Program Files and registry without redirection.
 Target amd64-unicode
@@ -36,8 +36,9 @@ VIAddVersionKey /LANG=1033 "FileDescription" "Брывен ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 
 !ifdef SIGN
-!uninstfinalize '${SIGN}' = 0
-!finalize '${SIGN}' = 0
+; The uninstaller is a temporary file here: its signature is kept as Uninstall.exe's.
+!uninstfinalize '${SIGN} "%1" Uninstall.exe' = 0
+!finalize '${SIGN} "%1"' = 0
 !endif
 
 Page directory
@@ -79,6 +80,8 @@ Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"
     File "${PACKAGE}\brywen.exe"
+    ; The licences that brywen.exe and the uninstaller owe.
+    File "${PACKAGE}\installer\THIRD-PARTY-NOTICES.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Брывен.lnk" "$INSTDIR\brywen.exe" "" "$INSTDIR\brywen.exe" 0
 
@@ -110,6 +113,7 @@ Section Uninstall
     IfErrors 0 +3
     SetErrorLevel 2
     Quit
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\Uninstall.exe"
     Delete "$SMPROGRAMS\Брывен.lnk"
     ; Only if empty: files the user put there stay, and so does their folder.

@@ -86,6 +86,7 @@ check "the silent install ends with exit code 0" "$wine" "$setup" /S
 "$wineserver" -w
 check "brywen.exe under Program Files is the one built" cmp -s "$unix_dir/brywen.exe" "$exe"
 check "the uninstaller beside it" test -f "$unix_dir/Uninstall.exe"
+check "the installed notices name NSIS" grep -q "^NSIS LZMA decoder" "$unix_dir/THIRD-PARTY-NOTICES.txt"
 
 probed info version "$dir\\brywen.exe"
 for pair in "FixedFileVersion=$version.0" "FixedProductVersion=$version.0" "FileVersion=$version" \
@@ -111,7 +112,7 @@ for pair in "DisplayName=Брывен" "DisplayVersion=$version" "Publisher=The 
     check "Add/Remove Programs: $pair" has "$entry" "${pair%%=*}" "${pair#*=}"
 done
 # GetSize counts the folder, uninstaller included, in whole KiB.
-bytes=$(($(stat -c %s "$unix_dir/brywen.exe" || echo 0) + $(stat -c %s "$unix_dir/Uninstall.exe" || echo 0)))
+bytes=$(cat "$unix_dir/brywen.exe" "$unix_dir/Uninstall.exe" "$unix_dir/THIRD-PARTY-NOTICES.txt" | wc -c)
 size=$(sed -n 's/^EstimatedSize=dword://p' <<<"$entry")
 check "EstimatedSize ($size KiB) is the folder's $bytes bytes" \
     test "${size:-0}" -ge $((bytes / 1024)) -a "${size:-0}" -le $(((bytes + 1023) / 1024))
@@ -200,13 +201,16 @@ check "MAINICON.ico holds 16 to 64 pixels as bitmaps and 256 as PNG ($icon_sizes
 
 # The zip: the program as built and its two texts, with Windows line ends.
 unzipped=$session_work/zip
-check "the zip holds LICENSE.txt, README.txt and brywen.exe" \
-    test "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "LICENSE.txt README.txt brywen.exe "
+check "the zip holds LICENSE.txt, README.txt, THIRD-PARTY-NOTICES.txt and brywen.exe" \
+    test "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt brywen.exe "
 unzip -q "$zip" -d "$unzipped" || echo "  unzip failed"
 check "the zip's brywen.exe is the one built" cmp -s "$unzipped/brywen.exe" "$exe"
 check "the zip's LICENSE.txt is LICENSE with CRLF" cmp -s "$unzipped/LICENSE.txt" <(sed 's/$/\r/' "$here/../../../LICENSE")
 crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
 check "the zip's README.txt has CRLF line ends" crlf_only "$unzipped/README.txt"
 check "the zip's README.txt names version $version" grep -q "^brywen $version for Windows" "$unzipped/README.txt"
+check "the zip's THIRD-PARTY-NOTICES.txt has CRLF line ends" crlf_only "$unzipped/THIRD-PARTY-NOTICES.txt"
+# The uninstaller is NSIS's code, which the zip does not hold.
+check "the zip's notices name no NSIS" test -z "$(grep "^NSIS" "$unzipped/THIRD-PARTY-NOTICES.txt")"
 
 checks_summary
