@@ -4,7 +4,7 @@
 set -euo pipefail
 usage() {
     cat <<'EOF'
-Usage: bash scripts/release.sh [--attach FOLDER] [DIR]
+usage: bash scripts/release.sh [--attach FOLDER] [DIR]
 
 Builds every download of the checked-out commit, from a git archive of it, on one clock
 (the release's date in NEWS.md, whatever SOURCE_DATE_EPOCH says), into DIR/brywen-VERSION (DIR: dist):
@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     case $1 in
     -h | --help) usage; exit 0 ;;
     --attach) [ $# -ge 2 ] || { usage >&2; exit 2; }; attach=$(realpath "$2"); shift 2 ;;
-    -*) usage >&2; exit 2 ;;
+    -*) echo "release.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
     *) break ;;
     esac
 done
