@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Drives the real window on the offscreen platform with mouse and key events.
 #include "Platform.h"
-#include "QtControls.h"
+#include "QtButtons.h"
+#include "QtStdCtrls.h"
 #include "QtWidgetSet.h"
 #include "Unit1.h"
 
