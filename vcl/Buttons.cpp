@@ -1,34 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "Buttons.h"
 
-void TSpeedButton::MouseDown(TMouseButton Button)
+void TSpeedButton::PointerDown(const TPointerEvent& Event)
 {
-    if (Button != TMouseButton::mbLeft || FPressed)
+    if (FPressed || Event.Button != TMouseButton::mbLeft || !Contains(Event.X, Event.Y))
         return;
     FPressed = true;
+    FPointerId = Event.PointerId;
     ShowDown(true);
 }
 
-void TSpeedButton::MouseMove(bool Inside)
+void TSpeedButton::PointerMove(const TPointerEvent& Event)
 {
-    if (FPressed)
-        ShowDown(Inside);
+    if (FPressed && Event.PointerId == FPointerId)
+        ShowDown(Contains(Event.X, Event.Y));
 }
 
-void TSpeedButton::MouseUp(TMouseButton Button, bool Inside)
+void TSpeedButton::PointerUp(const TPointerEvent& Event)
 {
-    if (Button != TMouseButton::mbLeft || !FPressed)
+    if (!FPressed || Event.PointerId != FPointerId || Event.Button != TMouseButton::mbLeft)
         return;
     FPressed = false;
     ShowDown(false);
-    if (Inside)
+    if (Contains(Event.X, Event.Y))
         Click();
 }
 
-void TSpeedButton::MouseCancel()
+void TSpeedButton::PointerCancel()
 {
     FPressed = false;
     ShowDown(false);
+}
+
+void TSpeedButton::PeerChanged()
+{
+    // A press the old peer's window took with it; a new peer starts raised.
+    FPressed = false;
+    FDown = false;
 }
 
 void TSpeedButton::ShowDown(bool Down)

@@ -16,4 +16,5 @@ void TControl::SetPeer(std::unique_ptr<TControlPeer> Peer)
     if (FPeer)
         FText = FPeer->Text();
     FPeer = std::move(Peer);
+    PeerChanged();
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class TForm;
+
 // A control's native counterpart, made by the back-end when the window is built. Without
 // one (no window at all) the control keeps its text itself.
 class TControlPeer
@@ -40,11 +42,18 @@ public:
     // Whether Peer is of the kind this control draws through.
     virtual bool Fits(const TControlPeer& Peer) const = 0;
 
+    // The form that loaded the control; null for one made on its own.
+    TForm* Form() const { return FForm; }
+
 protected:
     // A new text shown by the peer.
     virtual void TextChanged() {}
+    // A peer taken or given up.
+    virtual void PeerChanged() {}
 
 private:
+    friend class TForm;
     String FText;
     std::unique_ptr<TControlPeer> FPeer;
+    TForm* FForm = nullptr;
 };

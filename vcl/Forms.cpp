@@ -82,6 +82,7 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
 
     for (const TControlDescription& Item : Description.Controls) {
         std::unique_ptr<TControl> Control = NewControl(Item);
+        Control->FForm = this;
         Control->Name = Item.Name;
         Control->Left = Item.Left;
         Control->Top = Item.Top;
@@ -151,6 +152,27 @@ void TForm::DestroyWindow()
     for (const std::unique_ptr<TControl>& Control : FControls)
         Control->SetPeer(nullptr);
     FWindow.reset();
+}
+
+void TForm::WindowFocused()
+{
+    TControl* Next = FFocused ? FFocused : FTabOrder.empty() ? nullptr : FTabOrder.front();
+    if (Next)
+        FocusControl(*Next);
+}
+
+void TForm::FocusControl(TControl& Control)
+{
+    if (!FWindow || !Control.Peer() || FMovingFocus)
+        return;
+    FMovingFocus = true;
+    try {
+        FWindow->SetFocus(*Control.Peer());
+    } catch (...) {
+        FMovingFocus = false;
+        throw;
+    }
+    FMovingFocus = false;
 }
 
 void TApplication::Initialize() {}
@@ -228,6 +250,9 @@ void TApplication::ShowBox(const String& Text)
     FBoxOpen = true;
     FWidgetSet->ShowErrorBox(Title, Lines, [this] {
         FBoxOpen = false;
+        // The focus back where it was before the box.
+        if (FMainForm)
+            FMainForm->WindowFocused();
         if (!FBoxes.empty())
             PostNextBox();
     });

@@ -99,10 +99,25 @@ public:
     void DestroyWindow();
     TWindowPeer* Window() const { return FWindow.get(); }
 
+    // Reported by the back-end: the window was shown or activated again, or its frame got
+    // the focus. The focus goes to the field that had it last, the first time to the first
+    // stop of the tab order; so it does when a box over the window has closed.
+    void WindowFocused();
+    // Moves the focus to Control through the window; what it selects is the window's entry.
+    void FocusControl(TControl& Control);
+    // The field that had the focus last; null before any had it.
+    TControl* FocusedControl() const { return FFocused; }
+    // True while the core moves the focus itself.
+    bool MovingFocus() const { return FMovingFocus; }
+    // Told by a field that it got the focus.
+    void Entered(TControl& Control) { FFocused = &Control; }
+
 private:
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
     std::unique_ptr<TWindowPeer> FWindow;
+    TControl* FFocused = nullptr;
+    bool FMovingFocus = false;
 };
 
 class TApplication

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "StdCtrls.h"
+#include "Forms.h"
 
 void TEdit::Enter(TFocusEntry How)
 {
+    if (How == TFocusEntry::feUnknown || (Form() && Form()->MovingFocus()))
+        How = TFocusEntry::feWindow;
+    if (Form())
+        Form()->Entered(*this);
     const bool First = !FEntered;
     FEntered = true;
     const bool Select = How == TFocusEntry::feKeyboard || (How == TFocusEntry::feWindow && First);

@@ -9,6 +9,7 @@ enum class TFocusEntry {
     feKeyboard, // Tab or Shift+Tab
     fePointer,  // a click or a touch in the field
     feWindow,   // handed on by the window: shown, activated again, or back from a box over it
+    feUnknown,  // what the platform cannot attribute: a screen reader's move, a script's focus
 };
 
 class TEditPeer : public TControlPeer
@@ -23,10 +24,12 @@ class TEdit : public TControl
 public:
     TEdit() : TControl(TControlKind::ckEdit) {}
 
-    // A field entered from the keyboard has its whole text selected, so typing replaces it;
-    // so has the first field a shown window hands the focus to. A click keeps the caret where
-    // it was clicked, and a field the window hands back is as it was left.
-    void Enter(TFocusEntry How);
+    // What a back-end reports when the field gets the focus. A field entered from the
+    // keyboard has its whole text selected, so typing replaces it; so has the first field a
+    // shown window hands the focus to. A click keeps the caret where it was clicked, and a
+    // field the window hands back is as it was left. A focus of unknown cause counts as the
+    // window's, as does whatever comes while the core moves the focus itself.
+    virtual void Enter(TFocusEntry How);
     bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TEditPeer*>(&Peer); }
 
 private:

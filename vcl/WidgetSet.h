@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The seam: everything a back-end supplies, and nothing else. What the program decides
-// (what a box says, where its lines break, when it comes up) stays in the core.
+// (what a box says, where its lines break, when it comes up, a click, a hit, a selection,
+// where the focus goes) stays in the core. A back-end reports raw input to the controls
+// (TSpeedButton's pointer calls, TEdit::Enter) and to the form (TForm::WindowFocused).
 #pragma once
 
 #include "Controls.h"
@@ -17,6 +19,9 @@ class TWindowPeer : public TControlPeer
 public:
     // Tab and Shift+Tab go through these, in this order.
     virtual void SetTabOrder(const std::vector<TControlPeer*>& Stops) = 0;
+    // Moves the keyboard focus to one of the window's controls: the core's one way to ask.
+    // The entry the back-end then reports is counted as the window's.
+    virtual void SetFocus(TControlPeer& Control) = 0;
 };
 
 // How the error box measures: in the pixels of the screen it comes up on.
@@ -46,7 +51,8 @@ public:
 
     // Shows the window and runs the message loop until it is closed.
     virtual void Run(TWindowPeer& MainWindow) = 0;
-    // Runs Callback from the message loop, once the event now being handled is done with.
+    // Runs Callback from the message loop, once the event now being handled is done with;
+    // never before this returns. What it does is the core's: a back-end assumes nothing.
     virtual void Post(std::function<void()> Callback) = 0;
 
     virtual std::unique_ptr<TBoxMeasure> MeasureErrorBox() = 0;

@@ -36,11 +36,14 @@ inline String FromUtf8(const std::string& Bytes)
     return Out;
 }
 
-inline std::vector<TCase> ReadCases(const char* File, std::size_t Columns)
+// A table of rows, a tab between columns, after a first row of column names where there is one.
+inline std::vector<TCase> ReadTable(const std::string& File, std::size_t Columns, bool Header = true)
 {
-    std::ifstream In(std::string(BRYWEN_CASES_DIR) + '/' + File, std::ios::binary);
+    std::ifstream In(File, std::ios::binary);
     if (!In)
-        throw std::runtime_error(std::string("cannot read ") + File);
+        throw std::runtime_error("cannot read " + File);
+    if (std::string Names; Header)
+        std::getline(In, Names);
     std::vector<TCase> Cases;
     for (std::string Line; std::getline(In, Line);) {
         if (Line.empty() || Line[0] == '#')
@@ -53,9 +56,13 @@ inline std::vector<TCase> ReadCases(const char* File, std::size_t Columns)
         if (Line.back() == '\t')
             Row.Cells.emplace_back(); // getline drops a last, empty column
         if (Row.Cells.size() != Columns)
-            throw std::runtime_error(std::string(File) + ": row " + Row.Name +
-                                     " has another number of columns");
+            throw std::runtime_error(File + ": row " + Row.Name + " has another number of columns");
         Cases.push_back(std::move(Row));
     }
     return Cases;
+}
+
+inline std::vector<TCase> ReadCases(const char* File, std::size_t Columns)
+{
+    return ReadTable(std::string(BRYWEN_CASES_DIR) + '/' + File, Columns, false);
 }

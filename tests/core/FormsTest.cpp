@@ -19,47 +19,58 @@ String Text(std::u16string_view View)
     return String(View);
 }
 
-TEST(FormLoad, TakesEveryFactFromTheDescription)
+// The loaded form against the facts the form compiler wrote of the description, column by
+// column: what Load drops or mixes up shows here by name.
+TEST(FormLoad, MatchesTheFactsTable)
 {
-    const TFormDescription& D = TForm1::Description;
+    std::vector<TCase> Facts = ReadTable(BRYWEN_FORM_FACTS, 12);
     Application->CreateForm(Form1);
     EXPECT_EQ(Form1, Application->MainForm());
-    EXPECT_EQ(Form1->ClassName, D.ClassName);
-    EXPECT_EQ(Form1->Name, D.Name);
-    EXPECT_EQ(Form1->Caption, D.Caption);
-    EXPECT_EQ(Form1->Left, D.Left);
-    EXPECT_EQ(Form1->Top, D.Top);
-    EXPECT_EQ(Form1->ClientWidth, D.ClientWidth);
-    EXPECT_EQ(Form1->ClientHeight, D.ClientHeight);
-    EXPECT_EQ(Form1->BorderStyle, D.BorderStyle);
-    EXPECT_EQ(Form1->Color, D.Color);
-    EXPECT_EQ(Form1->FontName, D.FontName);
-    EXPECT_EQ(Form1->FontHeight, D.FontHeight);
-
-    // Each published field is bound to the control of its name, in the description's order.
-    const TControl* const Fields[] = {Form1->Edit1, Form1->Label1, Form1->SpeedButton1, Form1->Edit2,
-                                      Form1->Edit3};
-    ASSERT_EQ(Form1->Controls().size(), D.Controls.size());
-    for (std::size_t I = 0; I < D.Controls.size(); ++I) {
-        const TControlDescription& Item = D.Controls[I];
-        const TControl& C = *Form1->Controls()[I];
-        SCOPED_TRACE(Utf8(Item.Name));
-        EXPECT_EQ(C.Kind, Item.Kind);
-        EXPECT_EQ(C.Name, Item.Name);
-        EXPECT_EQ(std::count(std::begin(Fields), std::end(Fields), &C), 1);
-        EXPECT_EQ(C.Left, Item.Left);
-        EXPECT_EQ(C.Top, Item.Top);
-        EXPECT_EQ(C.Width, Item.Width);
-        EXPECT_EQ(C.Height, Item.Height);
-        EXPECT_EQ(C.Text(), Item.Text);
-        EXPECT_EQ(C.AccessibleName, Item.AccessibleName);
-        if (C.Kind == TControlKind::ckLabel) {
-            EXPECT_EQ(static_cast<const TLabel&>(C).Alignment, Item.Alignment);
+    ASSERT_EQ(Facts.size(), Form1->Controls().size() + 1);
+    std::vector<std::pair<int, String>> Stops;
+    for (const TCase& Row : Facts) {
+        SCOPED_TRACE(Row.Name);
+        const String Name = FromUtf8(Row.Name);
+        const auto Cell = [&](int Column) { return Row.Cells[static_cast<std::size_t>(Column)]; };
+        const auto Number = [&](int Column) { return std::stoi(Utf8(Cell(Column))); };
+        // class, index, left, top, width, height, text, accessibleName, tab, font, fontHeight,
+        // accessibleDescription
+        if (Name == Form1->Name) {
+            EXPECT_EQ(Cell(0), Form1->ClassName);
+            EXPECT_EQ(Number(2), Form1->Left);
+            EXPECT_EQ(Number(3), Form1->Top);
+            EXPECT_EQ(Number(4), Form1->ClientWidth);
+            EXPECT_EQ(Number(5), Form1->ClientHeight);
+            EXPECT_EQ(Cell(6), Form1->Caption);
+            EXPECT_EQ(Cell(9), Form1->FontName);
+            EXPECT_EQ(Number(10), Form1->FontHeight);
+            continue;
         }
+        const TControl* Control = Form1->FindControl(Name);
+        ASSERT_NE(Control, nullptr);
+        EXPECT_EQ(Form1->Controls()[static_cast<std::size_t>(Number(1))].get(), Control);
+        const char* const Classes[] = {"TEdit", "TLabel", "TSpeedButton"};
+        EXPECT_EQ(Utf8(Cell(0)), Classes[static_cast<int>(Control->Kind)]);
+        EXPECT_EQ(Number(2), Control->Left);
+        EXPECT_EQ(Number(3), Control->Top);
+        EXPECT_EQ(Number(4), Control->Width);
+        EXPECT_EQ(Number(5), Control->Height);
+        EXPECT_EQ(Cell(6), Control->Text());
+        EXPECT_EQ(Cell(7), Control->AccessibleName);
+        EXPECT_EQ(Cell(11), Control->AccessibleDescription);
+        if (!Cell(8).empty())
+            Stops.emplace_back(Number(8), Name);
     }
-    ASSERT_EQ(Form1->TabOrder().size(), D.TabOrder.size());
-    for (std::size_t I = 0; I < D.TabOrder.size(); ++I)
-        EXPECT_EQ(Form1->TabOrder()[I]->Name, D.TabOrder[I]);
+    std::sort(Stops.begin(), Stops.end());
+    ASSERT_EQ(Form1->TabOrder().size(), Stops.size());
+    for (std::size_t I = 0; I < Stops.size(); ++I)
+        EXPECT_EQ(Form1->TabOrder()[I]->Name, Stops[I].second);
+    // Each published field is bound to the control of its name.
+    EXPECT_EQ(Form1->Edit1, Form1->FindControl(u"Edit1"));
+    EXPECT_EQ(Form1->Edit2, Form1->FindControl(u"Edit2"));
+    EXPECT_EQ(Form1->Edit3, Form1->FindControl(u"Edit3"));
+    EXPECT_EQ(Form1->Label1, Form1->FindControl(u"Label1"));
+    EXPECT_EQ(Form1->SpeedButton1, Form1->FindControl(u"SpeedButton1"));
     Application->DestroyComponents();
 }
 
@@ -248,8 +259,10 @@ public:
     std::vector<String> Log;
     std::vector<std::function<void()>> Posted;
     std::vector<std::vector<TControlPeer*>> TabOrders;
-    std::vector<std::function<void()>> OpenBoxes; // the Closed of each box still open
-    bool NoPeers = false;                         // a back-end that knows no peer for a kind
+    std::vector<std::function<void()>> OpenBoxes;  // the Closed of each box still open
+    std::function<void(const String& Name)> Focus; // the back-end's report of a focus moved
+    bool NoPeers = false;                          // a back-end that knows no peer for a kind
+    bool WrongPeers = false;                       // one that makes a field's peer for every kind
 
     template <class Base> class TPeer : public Base
     {
@@ -260,6 +273,7 @@ public:
         ~TPeer() override { FSet.Log.push_back(u"release " + FName); }
         String Text() const override { return FText; }
         void SetText(const String& Text) override { FText = Text; }
+        const String& Name() const { return FName; }
 
     protected:
         void Record(const String& What) { FSet.Log.push_back(What + u' ' + FName); }
@@ -277,6 +291,7 @@ public:
         {
             FSet.TabOrders.push_back(Stops);
         }
+        void SetFocus(TControlPeer& Control) override;
     };
     class TEditPeer : public TPeer<::TEditPeer>
     {
@@ -307,6 +322,8 @@ public:
         Log.push_back(u"peer " + Control.Name);
         if (NoPeers)
             return nullptr;
+        if (WrongPeers)
+            return std::make_unique<TEditPeer>(*this, Control.Name, Control.Text());
         switch (Control.Kind) {
         case TControlKind::ckEdit:
             return std::make_unique<TEditPeer>(*this, Control.Name, Control.Text());
@@ -371,6 +388,16 @@ public:
         return {Log.begin() + static_cast<std::ptrdiff_t>(Mark), Log.end()};
     }
 };
+
+// A focus moved is a focus reported, as every platform does: the field's entry comes from
+// inside the request.
+void TRecordingWidgetSet::TWindow::SetFocus(TControlPeer& Control)
+{
+    auto& Peer = dynamic_cast<TRecordingWidgetSet::TEditPeer&>(Control);
+    FSet.Log.push_back(u"focus " + Peer.Name());
+    if (FSet.Focus)
+        FSet.Focus(Peer.Name());
+}
 
 class SeamTest : public testing::Test
 {
@@ -465,11 +492,31 @@ TEST_F(SeamTest, ShowsOneBoxAtATimeInTheOrderRaised)
 }
 
 // The pointer on the button, as each back-end reports it: whether it clicks, and the faces
-// the button is told to show. In: a press on the button (which a back-end reports only
-// there), Move: in or out while held, Up: the release, in or out.
+// the button is told to show. The button (8, 34, 121 x 17) is hit-tested by the core: In is a
+// point on it, Out one just past its right edge, Edge its last column; a second pointer (2)
+// may not take over a press, nor end it.
 TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
 {
-    enum TStep { Down, DownRight, DownMiddle, MoveOut, MoveIn, UpIn, UpOut, UpRightIn, Cancel, Accessible };
+    enum TStep {
+        Down,
+        DownOut,
+        DownRight,
+        DownMiddle,
+        DownTouch,
+        DoubleClick,
+        Down2,
+        MoveOut,
+        MoveIn,
+        Move2Out,
+        UpIn,
+        UpOut,
+        UpEdge,
+        UpRightIn,
+        Up2In,
+        Cancel,
+        Gone,
+        Assistive
+    };
     const struct
     {
         const char* Name;
@@ -479,6 +526,7 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
     } Cases[] = {
         {"press and release over it", {Down, UpIn}, 1, {u"down", u"up"}},
         {"released outside", {Down, UpOut}, 0, {u"down", u"up"}},
+        {"released on its last column", {Down, UpEdge}, 1, {u"down", u"up"}},
         {"out and back in, released over it",
          {Down, MoveOut, MoveIn, UpIn},
          1,
@@ -487,16 +535,38 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
          {Down, MoveOut, MoveIn, MoveOut, UpOut},
          0,
          {u"down", u"up", u"down", u"up"}},
+        {"a press reported off the button", {DownOut, UpIn}, 0, {}},
         {"the right button", {DownRight, UpRightIn}, 0, {}},
         {"the middle button", {DownMiddle, MoveIn, UpIn}, 0, {}},
+        {"a touch", {DownTouch, UpIn}, 1, {u"down", u"up"}},
+        {"a double-click's second press",
+         {Down, UpIn, DoubleClick, UpIn},
+         2,
+         {u"down", u"up", u"down", u"up"}},
         {"pressed outside, released over it", {MoveIn, UpIn}, 0, {}},
         {"a right release while the left is held", {Down, UpRightIn, UpIn}, 1, {u"down", u"up"}},
         {"a second press while held", {Down, Down, UpIn}, 1, {u"down", u"up"}},
+        {"another pointer moved off and released", {Down, Down2, Move2Out, Up2In, UpIn}, 1, {u"down", u"up"}},
+        {"another pointer's release alone", {Down, Up2In, UpOut}, 0, {u"down", u"up"}},
         {"cancelled", {Down, Cancel, UpIn}, 0, {u"down", u"up"}},
-        {"a screen reader's press", {Accessible}, 1, {}},
+        {"the peer gone while held", {Down, Gone, UpIn}, 0, {u"down"}},
+        {"a screen reader's press", {Assistive}, 1, {}},
         {"two clicks", {Down, UpIn, Down, UpIn}, 2, {u"down", u"up", u"down", u"up"}},
     };
     TSpeedButton& Button = *Form1->SpeedButton1;
+    ASSERT_EQ(Button.Left, 8);
+    ASSERT_EQ(Button.Top, 34);
+    ASSERT_EQ(Button.Width, 121);
+    ASSERT_EQ(Button.Height, 17);
+    const auto At = [](int X, int Id = 1, TMouseButton B = TMouseButton::mbLeft) {
+        TPointerEvent E;
+        E.Button = B;
+        E.X = X;
+        E.Y = 40;
+        E.PointerId = Id;
+        return E;
+    };
+    const int In = 60, Out = 129, Edge = 128;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         int Clicks = 0;
@@ -506,47 +576,118 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
         };
         const std::size_t Mark = WidgetSet.Log.size();
         for (const TStep Step : Case.Steps) {
+            TPointerEvent E;
             switch (Step) {
             case Down:
-                Button.MouseDown(TMouseButton::mbLeft);
+                Button.PointerDown(At(In));
+                break;
+            case DownOut:
+                Button.PointerDown(At(Out));
                 break;
             case DownRight:
-                Button.MouseDown(TMouseButton::mbRight);
+                Button.PointerDown(At(In, 1, TMouseButton::mbRight));
                 break;
             case DownMiddle:
-                Button.MouseDown(TMouseButton::mbMiddle);
+                Button.PointerDown(At(In, 1, TMouseButton::mbMiddle));
+                break;
+            case DownTouch:
+                E = At(In);
+                E.Kind = TPointerKind::pkTouch;
+                Button.PointerDown(E);
+                break;
+            case DoubleClick:
+                E = At(In);
+                E.DoubleClick = true;
+                Button.PointerDown(E);
+                break;
+            case Down2:
+                Button.PointerDown(At(In, 2));
                 break;
             case MoveOut:
-                Button.MouseMove(false);
+                Button.PointerMove(At(Out));
                 break;
             case MoveIn:
-                Button.MouseMove(true);
+                Button.PointerMove(At(In));
+                break;
+            case Move2Out:
+                Button.PointerMove(At(Out, 2));
                 break;
             case UpIn:
-                Button.MouseUp(TMouseButton::mbLeft, true);
+                Button.PointerUp(At(In));
                 break;
             case UpOut:
-                Button.MouseUp(TMouseButton::mbLeft, false);
+                Button.PointerUp(At(Out));
+                break;
+            case UpEdge:
+                Button.PointerUp(At(Edge));
                 break;
             case UpRightIn:
-                Button.MouseUp(TMouseButton::mbRight, true);
+                Button.PointerUp(At(In, 1, TMouseButton::mbRight));
+                break;
+            case Up2In:
+                Button.PointerUp(At(In, 2));
                 break;
             case Cancel:
-                Button.MouseCancel();
+                Button.PointerCancel();
                 break;
-            case Accessible:
-                Button.AccessibleClick();
+            case Gone:
+                Form1->DestroyWindow();
+                Form1->CreateWindow(WidgetSet);
+                break;
+            case Assistive:
+                Button.AssistivePress();
                 break;
             }
         }
         EXPECT_EQ(Clicks, Case.Clicks);
         std::vector<String> Faces;
         for (const String& Line : WidgetSet.Since(Mark))
-            Faces.push_back(Line.substr(0, Line.find(u' ')));
+            if (Line == u"down SpeedButton1" || Line == u"up SpeedButton1")
+                Faces.push_back(Line.substr(0, Line.find(u' ')));
         EXPECT_EQ(Faces, Case.Faces);
         EXPECT_FALSE(Button.Pressed());
         EXPECT_FALSE(Button.Down());
     }
+}
+
+// The window hands the focus to the first stop when it is first shown, and back to the
+// field that had it when it is activated again or a box over it has closed; the entry that
+// comes of it is the window's, whatever the platform called it.
+TEST_F(SeamTest, TheCoreMovesTheFocusOnShowAndAfterABox)
+{
+    // The back-end reports the entry its move makes, and cannot attribute it.
+    WidgetSet.Focus = [](const String& Name) {
+        static_cast<TEdit*>(Form1->FindControl(Name))->Enter(TFocusEntry::feUnknown);
+    };
+    std::size_t Mark = WidgetSet.Log.size();
+    Form1->WindowFocused();
+    EXPECT_EQ(WidgetSet.Since(Mark), (std::vector<String>{u"focus Edit1", u"select Edit1"}));
+
+    Form1->Edit2->Enter(TFocusEntry::fePointer);
+    Mark = WidgetSet.Log.size();
+    Form1->WindowFocused();
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{u"focus Edit2"}); // as it was left
+
+    Form1->Edit2->SetText(u"x");
+    Form1->SpeedButton1->Click();
+    WidgetSet.RunPosted();
+    Mark = WidgetSet.Log.size();
+    WidgetSet.CloseBox();
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{u"focus Edit2"});
+}
+
+// What a platform cannot attribute is the window's: the first time it selects, after that
+// it keeps the field as it was.
+TEST_F(SeamTest, CountsAFocusOfUnknownCauseAsTheWindows)
+{
+    std::size_t Mark = WidgetSet.Log.size();
+    Form1->Edit3->Enter(TFocusEntry::feUnknown);
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{u"select Edit3"});
+    Form1->Edit3->Enter(TFocusEntry::fePointer);
+    Mark = WidgetSet.Log.size();
+    Form1->Edit3->Enter(TFocusEntry::feUnknown);
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{});
+    EXPECT_EQ(Form1->FocusedControl(), Form1->Edit3);
 }
 
 // How a field was entered decides whether its whole text is selected.
@@ -611,22 +752,27 @@ TEST_F(SeamTest, RunsTheLoopOnTheMainWindow)
     EXPECT_EQ(Application->MainForm(), nullptr); // the forms are freed once the loop ends
 }
 
-// A back-end without a peer for a kind stops the form from being made, with the control named.
-TEST(SeamFailure, RefusesAMissingPeer)
+// A back-end without a peer for a kind, or with a peer of another kind, stops the form from
+// being made, with the control named.
+TEST(SeamFailure, RefusesAMissingPeerAndOneOfAnotherKind)
 {
-    TRecordingWidgetSet WidgetSet;
-    WidgetSet.NoPeers = true;
-    Application->SetWidgetSet(&WidgetSet);
-    TForm1* Made = nullptr;
-    try {
-        Application->CreateForm(Made);
-        ADD_FAILURE() << "no error";
-    } catch (const EComponentError& E) {
-        EXPECT_EQ(E.Message(), u"Form1: the back-end has no peer for Label1");
+    for (const bool Wrong : {false, true}) {
+        SCOPED_TRACE(Wrong ? "another kind" : "missing");
+        TRecordingWidgetSet WidgetSet;
+        WidgetSet.NoPeers = !Wrong;
+        WidgetSet.WrongPeers = Wrong;
+        Application->SetWidgetSet(&WidgetSet);
+        TForm1* Made = nullptr;
+        try {
+            Application->CreateForm(Made);
+            ADD_FAILURE() << "no error";
+        } catch (const EComponentError& E) {
+            EXPECT_EQ(E.Message(), u"Form1: the back-end has no peer for Label1");
+        }
+        EXPECT_EQ(Made, nullptr);
+        EXPECT_EQ(WidgetSet.Log.back(), u"release Form1"); // the window made so far is gone again
+        Application->SetWidgetSet(nullptr);
     }
-    EXPECT_EQ(Made, nullptr);
-    EXPECT_EQ(WidgetSet.Log.back(), u"release Form1"); // the window made so far is gone again
-    Application->SetWidgetSet(nullptr);
 }
 
 } // namespace

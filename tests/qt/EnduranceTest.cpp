@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Ten thousand clicks in one process, good and bad texts in turn.
 #include "Platform.h"
-#include "QtControls.h"
+#include "QtButtons.h"
+#include "QtStdCtrls.h"
 #include "QtWidgetSet.h"
 #include "Unit1.h"
 

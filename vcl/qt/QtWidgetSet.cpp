@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QtWidgetSet.h"
-#include "QtControls.h"
+#include "QtButtons.h"
+#include "QtForms.h"
+#include "QtStdCtrls.h"
 #include "X11Frame.h"
 
 #include <QApplication>
@@ -41,7 +43,7 @@ QWidget* QtWidget(const TForm* Form)
 
 std::unique_ptr<TWindowPeer> TQtWidgetSet::CreateWindow(TForm& Form)
 {
-    auto Window = std::make_unique<TQtForm>();
+    auto Window = std::make_unique<TQtForm>(Form);
     Window->setObjectName(ToQString(Form.Name));
     Window->setWindowTitle(ToQString(Form.Caption));
     Window->resize(Form.ClientWidth, Form.ClientHeight);

@@ -1,5 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The Qt back-end's widget set, and the way from a core object to the widget behind it.
+//
+// Implemented:
+// - pointer down, move, up on the button, with button, place, pointer id and kind (from
+//   the event's pointing device: a finger a touch, a pen or an eraser a pen); a
+//   double-click reported as one
+// - press cancel: on the window's deactivation and on hiding (Qt has no capture to lose)
+// - assistive press: the accessible press action (QAbstractButton::clicked)
+// - focus causes: Tab and Shift+Tab, a click, the window's activation; anything else unknown
+// - the window's activation reported, the core's focus moves made with setFocus
+// - Tab wrap at the last field: Qt's own focus chain, in the core's tab order
+// - live region: none in Qt 6.4's AT-SPI; the label is renamed on each announcement
+// - Post: a queued call on the application object
+// Left out: touch events as such (only the mouse events Qt makes of them), pen hover.
 #pragma once
 
 #include "Forms.h"

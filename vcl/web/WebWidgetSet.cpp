@@ -81,10 +81,10 @@ protected:
     TElement FElement;
 };
 
-template <class TPeer> class TWebControl : public TPeer, public TWebElement
+template <class TPeer> class TWebPeer : public TPeer, public TWebElement
 {
 public:
-    explicit TWebControl(int Id) : TWebElement(Id) {}
+    explicit TWebPeer(int Id) : TWebElement(Id) {}
     String Text() const override { return FElement.Text(); }
     void SetText(const String& Text) override { FElement.SetText(Text); }
 };
@@ -97,6 +97,9 @@ public:
     String Text() const override { return FElement.Text(); }
     void SetText(const String& Text) override { FElement.SetText(Text); }
     void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
+    // The page still moves the focus itself: to the first stop when the form is shown, and
+    // back to the field when its box closes (WebDom.js), so the core's request is met already.
+    void SetFocus(TControlPeer&) override {}
     int Id() const { return FElement.Id; }
 
 private:
@@ -106,11 +109,11 @@ private:
 } // namespace
 
 // The page reports how the focus came to the field; the core says whether it selects.
-class TWebEdit : public TWebControl<TEditPeer>
+class TWebEdit : public TWebPeer<TEditPeer>
 {
 public:
     explicit TWebEdit(TEdit& Control)
-        : TWebControl(brywen_edit(Control.Name.data(), Length(Control.Name), this)), Control(Control)
+        : TWebPeer(brywen_edit(Control.Name.data(), Length(Control.Name), this)), Control(Control)
     {}
     void SelectAll() override { brywen_select_all(Id()); }
 
@@ -120,27 +123,27 @@ public:
 // The result line. Where the core makes it a live region, its new text goes into the page
 // only when the core announces it: for a live region, writing the text is what makes a
 // screen reader read it.
-class TWebLabel : public TWebControl<TLabelPeer>
+class TWebLabel : public TWebPeer<TLabelPeer>
 {
 public:
     explicit TWebLabel(const TLabel& Control)
-        : TWebControl(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion())),
+        : TWebPeer(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion())),
           FLive(Control.LiveRegion())
     {}
-    String Text() const override { return FPending ? *FPending : TWebControl::Text(); }
+    String Text() const override { return FPending ? *FPending : TWebPeer::Text(); }
     void SetText(const String& Text) override
     {
         if (FLive && FShown)
             FPending = Text;
         else
-            TWebControl::SetText(Text);
+            TWebPeer::SetText(Text);
         FShown = true; // the first text is the one the label is made with, not news
     }
     void Announce() override
     {
         if (!FPending)
             return;
-        TWebControl::SetText(*FPending);
+        TWebPeer::SetText(*FPending);
         FPending.reset();
     }
 
@@ -151,11 +154,11 @@ private:
 };
 
 // The page reports the pointer on the button; the core decides the click and the face.
-class TWebSpeedButton : public TWebControl<TSpeedButtonPeer>
+class TWebSpeedButton : public TWebPeer<TSpeedButtonPeer>
 {
 public:
     explicit TWebSpeedButton(TSpeedButton& Control)
-        : TWebControl(brywen_speed_button(Control.Name.data(), Length(Control.Name), this)), Control(Control)
+        : TWebPeer(brywen_speed_button(Control.Name.data(), Length(Control.Name), this)), Control(Control)
     {}
     void SetDown(bool Down) override { brywen_set_down(Id(), Down); }
 
@@ -198,16 +201,18 @@ public:
     bool SpansScreen() const override { return brywen_box_spans_screen(); }
 };
 
-TMouseButton MouseButton(int Button)
+// What the page reports of the pointer, as the core's event: the page tells whether the
+// pointer is over the button, which becomes a point on it or just left of it.
+TPointerEvent Pointer(const TSpeedButton& Button, int DomButton, bool Inside)
 {
-    switch (Button) {
-    case 1:
-        return TMouseButton::mbMiddle;
-    case 2:
-        return TMouseButton::mbRight;
-    default:
-        return TMouseButton::mbLeft;
-    }
+    TPointerEvent Event;
+    Event.Button = DomButton == 1   ? TMouseButton::mbMiddle
+                   : DomButton == 2 ? TMouseButton::mbRight
+                                    : TMouseButton::mbLeft;
+    Event.X = Inside ? Button.Left + Button.Width / 2 : Button.Left - 1;
+    Event.Y = Button.Top + Button.Height / 2;
+    Event.PointerId = 1; // the page follows the one pointer the button holds
+    return Event;
 }
 
 } // namespace
@@ -226,33 +231,34 @@ EMSCRIPTEN_KEEPALIVE void brywen_enter(TWebEdit* Peer, int How) noexcept
 
 // A DOM event's button: 0 the main one (the left, or a touch), 1 the middle, 2 the right.
 // Answers whether the button is now pressed, so that the page captures the pointer.
+// A press is reported only on the button, so it is over it.
 EMSCRIPTEN_KEEPALIVE bool brywen_mouse_down(TWebSpeedButton* Peer, int Button) noexcept
 {
     if (Button >= 0 && Button <= 2)
-        Peer->Control.MouseDown(MouseButton(Button));
+        Peer->Control.PointerDown(Pointer(Peer->Control, Button, true));
     return Peer->Control.Pressed();
 }
 
 EMSCRIPTEN_KEEPALIVE void brywen_mouse_move(TWebSpeedButton* Peer, bool Inside) noexcept
 {
-    Peer->Control.MouseMove(Inside);
+    Peer->Control.PointerMove(Pointer(Peer->Control, 0, Inside));
 }
 
 EMSCRIPTEN_KEEPALIVE bool brywen_mouse_up(TWebSpeedButton* Peer, int Button, bool Inside) noexcept
 {
     if (Button >= 0 && Button <= 2)
-        Peer->Control.MouseUp(MouseButton(Button), Inside);
+        Peer->Control.PointerUp(Pointer(Peer->Control, Button, Inside));
     return Peer->Control.Pressed();
 }
 
 EMSCRIPTEN_KEEPALIVE void brywen_mouse_cancel(TWebSpeedButton* Peer) noexcept
 {
-    Peer->Control.MouseCancel();
+    Peer->Control.PointerCancel();
 }
 
 EMSCRIPTEN_KEEPALIVE void brywen_accessible_click(TWebSpeedButton* Peer) noexcept
 {
-    Peer->Control.AccessibleClick();
+    Peer->Control.AssistivePress();
 }
 
 EMSCRIPTEN_KEEPALIVE void brywen_box_closed() noexcept

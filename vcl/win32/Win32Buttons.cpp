@@ -3,11 +3,11 @@
 
 namespace {
 
-POINT PointOf(LPARAM L)
-{
-    // Signed: on a second monitor to the left, or while captured, the pointer may be negative.
-    return {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
-}
+// GetMessageExtraInfo's mark on a mouse message Windows made of a pen or a touch
+// (MI_WP_SIGNATURE), and the bit that says a touch.
+constexpr LPARAM PenOrTouchMask = static_cast<LPARAM>(0xFFFFFF00);
+constexpr LPARAM PenOrTouchSignature = static_cast<LPARAM>(0xFF515700);
+constexpr LPARAM TouchBit = 0x80;
 
 } // namespace
 
@@ -15,69 +15,87 @@ TWin32SpeedButton::TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control)
     : TWin32Peer(Form, Control, L"BUTTON", BS_PUSHBUTTON, 0), FButton(Control)
 {}
 
-TWin32SpeedButton::~TWin32SpeedButton()
-{
-    FButton.MouseCancel(); // a press the window takes with it
-}
-
 void TWin32SpeedButton::SetDown(bool Down)
 {
     if (Handle())
         SendMessageW(Handle(), BM_SETSTATE, Down ? TRUE : FALSE, 0);
 }
 
-bool TWin32SpeedButton::Over(LPARAM Point) const
+TPointerEvent TWin32SpeedButton::Pointer(LPARAM Point, TMouseButton Button) const
 {
-    RECT Client;
-    GetClientRect(Handle(), &Client);
-    return PtInRect(&Client, PointOf(Point)) != FALSE;
+    // Signed: on a second monitor to the left, or while captured, the pointer may be negative.
+    const int X = static_cast<short>(LOWORD(Point));
+    const int Y = static_cast<short>(HIWORD(Point));
+    // The window's pixels at the form's density, back to the form's units, rounded down.
+    const auto Units = [Dpi = static_cast<int>(Form().Dpi())](int Pixels) {
+        const int Scaled = Pixels * USER_DEFAULT_SCREEN_DPI;
+        return Scaled >= 0 ? Scaled / Dpi : -((-Scaled + Dpi - 1) / Dpi);
+    };
+    TPointerEvent Event;
+    Event.Button = Button;
+    Event.X = FButton.Left + Units(X);
+    Event.Y = FButton.Top + Units(Y);
+    const LPARAM Extra = GetMessageExtraInfo();
+    if ((Extra & PenOrTouchMask) == PenOrTouchSignature) {
+        Event.Kind = (Extra & TouchBit) ? TPointerKind::pkTouch : TPointerKind::pkPen;
+        Event.PointerId = 2 + static_cast<int>(Extra & 0x7F);
+    } else {
+        Event.PointerId = 1; // the one mouse Windows knows
+    }
+    return Event;
 }
 
 // The BUTTON class's own handling would take the focus, answer the space bar and decide the
 // click: the pointer's events go to the core, which decides.
-bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
+bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& Result)
 {
     const HWND Window = Handle();
     Result = 0;
+    TPointerEvent Event;
     switch (Message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: // a quick second click is a press of its own
-        FButton.MouseDown(TMouseButton::mbLeft);
-        if (FButton.Pressed())
-            SetCapture(Window); // the release comes here wherever it happens
-        return true;
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        FButton.MouseDown(TMouseButton::mbRight);
-        return true;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-        FButton.MouseDown(TMouseButton::mbMiddle);
+        Event =
+            Pointer(L, Message == WM_LBUTTONDOWN || Message == WM_LBUTTONDBLCLK   ? TMouseButton::mbLeft
+                       : Message == WM_RBUTTONDOWN || Message == WM_RBUTTONDBLCLK ? TMouseButton::mbRight
+                                                                                  : TMouseButton::mbMiddle);
+        Event.DoubleClick =
+            Message == WM_LBUTTONDBLCLK || Message == WM_RBUTTONDBLCLK || Message == WM_MBUTTONDBLCLK;
+        FButton.PointerDown(Event);
+        if (FButton.Pressed() && GetCapture() != Window)
+            SetCapture(Window); // the release comes here wherever it happens
         return true;
     case WM_MOUSEMOVE:
         if (!FButton.Pressed())
             return false; // hot tracking of the themed face
-        FButton.MouseMove(Over(L));
+        FButton.PointerMove(Pointer(L, TMouseButton::mbLeft));
         return true;
     case WM_LBUTTONUP:
-        // Before the capture goes, which would cancel the press.
-        FButton.MouseUp(TMouseButton::mbLeft, Over(L)); // noexcept: the form hands on what the handler raises
-        if (GetCapture() == Window)
-            ReleaseCapture();
-        return true;
     case WM_RBUTTONUP:
-        FButton.MouseUp(TMouseButton::mbRight, Over(L));
-        return true;
     case WM_MBUTTONUP:
-        FButton.MouseUp(TMouseButton::mbMiddle, Over(L));
+        // Before the capture goes, which would cancel the press; noexcept: the form hands on
+        // what the handler raises.
+        FButton.PointerUp(Pointer(L, Message == WM_LBUTTONUP   ? TMouseButton::mbLeft
+                                     : Message == WM_RBUTTONUP ? TMouseButton::mbRight
+                                                               : TMouseButton::mbMiddle));
+        if (!FButton.Pressed() && GetCapture() == Window) {
+            FReleasing = true;
+            ReleaseCapture();
+            FReleasing = false;
+        }
         return true;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(L) != Window)
-            FButton.MouseCancel();
+        // Lost, not let go of after the release.
+        if (!FReleasing && reinterpret_cast<HWND>(L) != Window)
+            FButton.PointerCancel();
         return true;
     case BM_CLICK:
-        // What MSAA's default action of a push button sends: a screen reader's press.
-        FButton.AccessibleClick();
+        // What MSAA's default action of a push button sends.
+        FButton.AssistivePress();
         return true;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -92,11 +110,10 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT&
         // Neither a push button nor a label to IsDialogMessage: no Enter, no mnemonic.
         return true;
     case WM_SETFOCUS:
-        // Never kept: the focus goes back where it came from, or to the form to hand on.
-        if (W && IsWindow(reinterpret_cast<HWND>(W)))
-            Form().HandFocus(reinterpret_cast<HWND>(W));
-        else
-            SetFocus(GetParent(Window));
+        // Never kept: the core gives it to the field that had it.
+        Form().Form().WindowFocused();
+        if (GetFocus() == Window)
+            ::SetFocus(GetParent(Window));
         return true;
     }
     return false;

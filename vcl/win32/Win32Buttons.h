@@ -3,19 +3,19 @@
 #pragma once
 
 #include "Buttons.h"
-#include "Win32Control.h"
+#include "Win32Controls.h"
 
 class TWin32SpeedButton : public TWin32Peer<TSpeedButtonPeer>
 {
 public:
     TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control);
-    ~TWin32SpeedButton() override;
     void SetDown(bool Down) override;
 
 protected:
     bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
 
 private:
-    bool Over(LPARAM Point) const;
+    TPointerEvent Pointer(LPARAM Point, TMouseButton Button) const;
     TSpeedButton& FButton;
+    bool FReleasing = false; // letting the capture go once the press is done
 };

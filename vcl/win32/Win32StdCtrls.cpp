@@ -35,9 +35,11 @@ bool TWin32Edit::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result
         return true;
     case WM_SETFOCUS:
         Result = DefSubclassProc(Handle(), Message, W, L);
-        FEdit.Enter(FPointerEntry           ? TFocusEntry::fePointer
-                    : Form().HandingFocus() ? TFocusEntry::feWindow
-                                            : TFocusEntry::feKeyboard);
+        // What Windows cannot attribute (a screen reader's move, a program's SetFocus) is
+        // the core's to count.
+        FEdit.Enter(FPointerEntry            ? TFocusEntry::fePointer
+                    : Form().KeyboardEntry() ? TFocusEntry::feKeyboard
+                                             : TFocusEntry::feUnknown);
         return true;
     }
     return false;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "StdCtrls.h"
-#include "Win32Control.h"
+#include "Win32Controls.h"
 
 class TWin32Edit : public TWin32Peer<TEditPeer>
 {

@@ -2,7 +2,7 @@
 #include "Win32WidgetSet.h"
 #include "Win32AccessibilityIds.h"
 #include "Win32Buttons.h"
-#include "Win32Form.h"
+#include "Win32Forms.h"
 #include "Win32StdCtrls.h"
 
 #include <oleacc.h>
@@ -12,6 +12,9 @@ namespace {
 // Posted to the message-only window for each callback Post queues.
 constexpr UINT WM_POSTED = WM_APP + 1;
 constexpr wchar_t PostWindowClass[] = L"TWin32WidgetSet";
+
+// The widget set whose retry timer runs: a thread timer carries no pointer of its own.
+TWin32WidgetSet* Retrying = nullptr;
 
 // The message font at the density of the box's owner, on the monitor it is shown on.
 class TWin32BoxMeasure : public TBoxMeasure
@@ -64,19 +67,13 @@ private:
 
 } // namespace
 
-TWin32WidgetSet::TWin32WidgetSet() : TWin32WidgetSet(nullptr)
+TWin32WidgetSet::TWin32WidgetSet()
 {
     // Fails without COM or on a system without the service: the annotations are then not made.
     void* Props = nullptr;
     if (SUCCEEDED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
                                    AccPropServicesInterface, &Props)))
         FAccProps = static_cast<IAccPropServices*>(Props);
-}
-
-TWin32WidgetSet::TWin32WidgetSet(IAccPropServices* AccProps) : FAccProps(AccProps)
-{
-    if (FAccProps)
-        FAccProps->AddRef();
     const HINSTANCE Instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
@@ -90,6 +87,10 @@ TWin32WidgetSet::TWin32WidgetSet(IAccPropServices* AccProps) : FAccProps(AccProp
 
 TWin32WidgetSet::~TWin32WidgetSet()
 {
+    if (Retrying == this) {
+        KillTimer(nullptr, FRetryTimer);
+        Retrying = nullptr;
+    }
     if (FPostWindow)
         DestroyWindow(FPostWindow);
     if (FAccProps)
@@ -143,7 +144,7 @@ void TWin32WidgetSet::Run(TWindowPeer& MainWindow)
     while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
         // Tab and Shift+Tab between the fields; the form's own handle is read afresh, as a
         // closed window leaves none.
-        if (const HWND Current = Form.Handle(); Current && IsDialogMessageW(Current, &Message))
+        if (Form.DialogMessage(Message))
             continue;
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
@@ -155,17 +156,39 @@ void TWin32WidgetSet::Run(TWindowPeer& MainWindow)
 void TWin32WidgetSet::Post(std::function<void()> Callback)
 {
     FPosted.push_back(std::move(Callback));
-    if (!FPostWindow || !PostMessageW(FPostWindow, WM_POSTED, 0, 0))
-        RunPosted(); // no queue to wait in: now rather than never
+    if (FPostWindow && PostMessageW(FPostWindow, WM_POSTED, 0, 0))
+        return;
+    // The queue refused (full, or the window gone): a timer's message takes no place in it.
+    // Never now, from inside the event: what is posted may be a box.
+    if (!Retrying) {
+        FRetryTimer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, RetryProc);
+        if (FRetryTimer)
+            Retrying = this;
+    }
 }
 
 void TWin32WidgetSet::RunPosted()
 {
-    if (FPosted.empty())
+    // Whatever waits: a callback whose message was refused runs with the next that came.
+    for (std::size_t Waiting = FPosted.size(); Waiting > 0 && !FPosted.empty(); --Waiting) {
+        const std::function<void()> Callback = std::move(FPosted.front());
+        FPosted.pop_front();
+        Callback();
+    }
+}
+
+void CALLBACK TWin32WidgetSet::RetryProc(HWND, UINT, UINT_PTR Timer, DWORD) noexcept
+{
+    KillTimer(nullptr, Timer);
+    TWin32WidgetSet* const Self = Retrying;
+    Retrying = nullptr;
+    if (!Self)
         return;
-    const std::function<void()> Callback = std::move(FPosted.front());
-    FPosted.pop_front();
-    Callback();
+    try {
+        Self->RunPosted();
+    } catch (...) {
+        // Nothing of ours unwinds into user32's frames.
+    }
 }
 
 LRESULT CALLBACK TWin32WidgetSet::PostedProc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept

@@ -5,17 +5,17 @@
 
 #include "Controls.h"
 #include "Win32Api.h"
-#include "Win32Form.h"
+#include "Win32Forms.h"
 
 #include <vector>
 
-class TWin32Control
+class TWin32ChildWindow
 {
 public:
-    TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style, DWORD ExStyle);
-    TWin32Control(const TWin32Control&) = delete;
-    TWin32Control& operator=(const TWin32Control&) = delete;
-    virtual ~TWin32Control();
+    TWin32ChildWindow(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style, DWORD ExStyle);
+    TWin32ChildWindow(const TWin32ChildWindow&) = delete;
+    TWin32ChildWindow& operator=(const TWin32ChildWindow&) = delete;
+    virtual ~TWin32ChildWindow();
 
     HWND Handle() const { return FHandle; }
     const TControl& Control() const { return FControl; }
@@ -49,10 +49,10 @@ private:
 };
 
 // The peer of a control of TPeer's kind, shown in a child window.
-template <class TPeer> class TWin32Peer : public TPeer, public TWin32Control
+template <class TPeer> class TWin32Peer : public TPeer, public TWin32ChildWindow
 {
 public:
-    using TWin32Control::TWin32Control;
+    using TWin32ChildWindow::TWin32ChildWindow;
     String Text() const override { return ShownText(); }
     void SetText(const String& Text) override { ShowText(Text); }
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Win32Control.h"
+#include "Win32Controls.h"
 #include "Win32AccessibilityIds.h"
 #include "Win32ControlIds.h"
 
@@ -22,8 +22,8 @@ int IndexOf(const TForm& Form, const TControl& Control)
 
 } // namespace
 
-TWin32Control::TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style,
-                             DWORD ExStyle)
+TWin32ChildWindow::TWin32ChildWindow(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style,
+                                     DWORD ExStyle)
     : FForm(Form), FControl(Control)
 {
     const int Id = FirstControlId + IndexOf(Form.Form(), Control);
@@ -41,7 +41,7 @@ TWin32Control::TWin32Control(TWin32Form& Form, TControl& Control, const wchar_t*
     Form.Register(*this);
 }
 
-TWin32Control::~TWin32Control()
+TWin32ChildWindow::~TWin32ChildWindow()
 {
     FForm.Unregister(*this);
     if (const HWND Window = FHandle) {
@@ -50,7 +50,7 @@ TWin32Control::~TWin32Control()
     }
 }
 
-void TWin32Control::Detach()
+void TWin32ChildWindow::Detach()
 {
     // The window is going: the peer keeps its last text and lets go of the window.
     try {
@@ -65,7 +65,7 @@ void TWin32Control::Detach()
     FHandle = nullptr;
 }
 
-void TWin32Control::Annotate(const GUID& Property, const String& Text)
+void TWin32ChildWindow::Annotate(const GUID& Property, const String& Text)
 {
     if (IAccPropServices* Props = FForm.AccProps();
         Props && SUCCEEDED(Props->SetHwndPropStr(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
@@ -73,7 +73,7 @@ void TWin32Control::Annotate(const GUID& Property, const String& Text)
         FProperties.push_back(Property);
 }
 
-void TWin32Control::Annotate(const GUID& Property, LONG Value)
+void TWin32ChildWindow::Annotate(const GUID& Property, LONG Value)
 {
     VARIANT Variant;
     VariantInit(&Variant);
@@ -85,12 +85,12 @@ void TWin32Control::Annotate(const GUID& Property, LONG Value)
         FProperties.push_back(Property);
 }
 
-String TWin32Control::ShownText() const
+String TWin32ChildWindow::ShownText() const
 {
     return FHandle ? WindowText(FHandle) : FLastText;
 }
 
-void TWin32Control::ShowText(const String& Text)
+void TWin32ChildWindow::ShowText(const String& Text)
 {
     if (FHandle)
         SetWindowTextW(FHandle, ToWide(Text).c_str());
@@ -98,7 +98,7 @@ void TWin32Control::ShowText(const String& Text)
         FLastText = Text;
 }
 
-void TWin32Control::Layout(UINT Dpi, HFONT Font)
+void TWin32ChildWindow::Layout(UINT Dpi, HFONT Font)
 {
     SetWindowPos(FHandle, nullptr, Scaled(FControl.Left, Dpi), Scaled(FControl.Top, Dpi),
                  Scaled(FControl.Width, Dpi), Scaled(FControl.Height, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,15 +106,15 @@ void TWin32Control::Layout(UINT Dpi, HFONT Font)
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
-bool TWin32Control::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&)
+bool TWin32ChildWindow::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&)
 {
     return false;
 }
 
-LRESULT CALLBACK TWin32Control::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR /*Id*/,
-                                     DWORD_PTR Self) noexcept
+LRESULT CALLBACK TWin32ChildWindow::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR /*Id*/,
+                                         DWORD_PTR Self) noexcept
 {
-    auto& Control = *reinterpret_cast<TWin32Control*>(Self);
+    auto& Control = *reinterpret_cast<TWin32ChildWindow*>(Self);
     try {
         if (Message == WM_DESTROY) {
             Control.Detach();

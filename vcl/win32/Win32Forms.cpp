@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Win32Form.h"
-#include "Win32Control.h"
+#include "Win32Forms.h"
+#include "Win32Controls.h"
+#include "Win32Icons.h"
 
 #include <algorithm>
 
@@ -11,23 +12,6 @@ constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD SizeableStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Of Windows 10, 1703 on: the Windows 7 headers leave it out.
 constexpr UINT WmGetDpiScaledSize = 0x02E4;
-
-// MAINICON at exactly the size asked: scaled down from the next larger picture it holds by
-// Common Controls 6 (looked up, as mingw-w64 has no import for it), else LoadImage's choice.
-// Never LR_SHARED, which hands back the first cached image whatever the size asked.
-HICON MainIcon(int Width, int Height)
-{
-    using TLoad = HRESULT WINAPI(HINSTANCE, PCWSTR, int, int, HICON*);
-    static const HMODULE Controls = GetModuleHandleW(L"comctl32.dll");
-    static auto* const Load = Controls ? reinterpret_cast<TLoad*>(reinterpret_cast<void (*)()>(
-                                             GetProcAddress(Controls, "LoadIconWithScaleDown")))
-                                       : nullptr;
-    const HINSTANCE Instance = GetModuleHandleW(nullptr);
-    HICON Icon = nullptr;
-    if (Load && SUCCEEDED(Load(Instance, L"MAINICON", Width, Height, &Icon)) && Icon)
-        return Icon;
-    return static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, Width, Height, 0));
-}
 
 // Windows' "MS Sans Serif" is a bitmap font that snaps to a few sizes and never gets
 // ClearType; "MS Shell Dlg" maps to Microsoft Sans Serif, the TrueType font of its metrics.
@@ -53,12 +37,8 @@ TWin32Form::TWin32Form(TForm& Form, IAccPropServices* AccProps) : FForm(Form), F
         Class.hbrBackground = reinterpret_cast<HBRUSH>(
             static_cast<INT_PTR>((FForm.Color == TColor::clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW) + 1));
         Class.lpszClassName = ClassName.c_str();
-        Class.hIcon =
-            static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                          GetSystemMetrics(SM_CYICON), LR_SHARED));
-        Class.hIconSm =
-            static_cast<HICON>(LoadImageW(Instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                          GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        Class.hIcon = ClassIcon(false);
+        Class.hIconSm = ClassIcon(true);
         if (!RegisterClassExW(&Class))
             throw Exception(u"Cannot register the window class of %s", {FForm.Name});
     }
@@ -86,10 +66,6 @@ TWin32Form::~TWin32Form()
         ::DestroyWindow(FHandle);
     if (FFont)
         DeleteObject(FFont);
-    if (FBigIcon)
-        DestroyIcon(FBigIcon);
-    if (FSmallIcon)
-        DestroyIcon(FSmallIcon);
 }
 
 // The form keeps its caption itself: nothing asks the window for it once it has gone.
@@ -110,7 +86,7 @@ void TWin32Form::SetTabOrder(const std::vector<TControlPeer*>& Stops)
     FTabStops.clear();
     HWND After = HWND_TOP;
     for (TControlPeer* Stop : Stops) {
-        const auto* Peer = dynamic_cast<TWin32Control*>(Stop);
+        const auto* Peer = dynamic_cast<TWin32ChildWindow*>(Stop);
         if (!Peer || !Peer->Handle())
             continue;
         SetWindowLongPtrW(Peer->Handle(), GWL_STYLE,
@@ -121,12 +97,12 @@ void TWin32Form::SetTabOrder(const std::vector<TControlPeer*>& Stops)
     }
 }
 
-void TWin32Form::Register(TWin32Control& Control)
+void TWin32Form::Register(TWin32ChildWindow& Control)
 {
     FControls.push_back(&Control);
 }
 
-void TWin32Form::Unregister(TWin32Control& Control)
+void TWin32Form::Unregister(TWin32ChildWindow& Control)
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), &Control), FControls.end());
     FTabStops.erase(std::remove(FTabStops.begin(), FTabStops.end(), Control.Handle()), FTabStops.end());
@@ -142,7 +118,7 @@ void TWin32Form::Layout(UINT Dpi, const RECT* Suggested)
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                    DEFAULT_PITCH | FF_DONTCARE, FaceName(FForm.FontName).c_str());
     if (Font) {
-        for (TWin32Control* Control : FControls)
+        for (TWin32ChildWindow* Control : FControls)
             Control->Layout(Dpi, Font);
         if (FFont)
             DeleteObject(FFont);
@@ -183,42 +159,24 @@ void TWin32Form::SetIcons(UINT Dpi)
 {
     // A dialog frame shows no icon in its title bar, and Windows draws one there as soon
     // as the window has an icon of its own: the taskbar and Alt+Tab take the class's.
-    if (FForm.BorderStyle == TBorderStyle::bsDialog)
-        return;
-    const auto Load = [&](int Width, int Height) {
-        return MainIcon(SystemMetric(Width, Dpi), SystemMetric(Height, Dpi));
-    };
-    const HICON Big = Load(SM_CXICON, SM_CYICON);
-    const HICON Small = Load(SM_CXSMICON, SM_CYSMICON);
-    if (Big) {
-        SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Big));
-        if (FBigIcon)
-            DestroyIcon(FBigIcon);
-        FBigIcon = Big;
-    }
-    if (Small) {
-        SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Small));
-        if (FSmallIcon)
-            DestroyIcon(FSmallIcon);
-        FSmallIcon = Small;
-    }
+    if (FForm.BorderStyle != TBorderStyle::bsDialog)
+        FIcons.Set(FHandle, Dpi);
 }
 
-void TWin32Form::HandFocus(HWND Control)
+void TWin32Form::SetFocus(TControlPeer& Control)
 {
-    // Told to the field as an entry through the window: the core decides what it selects.
-    FHandingFocus = true;
-    SetFocus(Control);
-    FHandingFocus = false;
+    if (const auto* Child = dynamic_cast<const TWin32ChildWindow*>(&Control); Child && Child->Handle())
+        ::SetFocus(Child->Handle());
 }
 
-void TWin32Form::RestoreFocus()
+bool TWin32Form::DialogMessage(MSG& Message)
 {
-    // Back where it was, or, the first time, to the first stop of the tab order.
-    if (FLastFocus && IsWindow(FLastFocus) && IsChild(FHandle, FLastFocus))
-        HandFocus(FLastFocus);
-    else if (!FTabStops.empty())
-        HandFocus(FTabStops.front());
+    // IsDialogMessage moves the focus on Tab and Shift+Tab: the entry that comes of it is
+    // the keyboard's.
+    FKeyboardEntry = Message.message == WM_KEYDOWN && Message.wParam == VK_TAB;
+    const bool Handled = FHandle && IsDialogMessageW(FHandle, &Message);
+    FKeyboardEntry = false;
+    return Handled;
 }
 
 LRESULT CALLBACK TWin32Form::Proc(HWND Window, UINT Message, WPARAM W, LPARAM L) noexcept
@@ -246,22 +204,16 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM W, LPARAM L)
     const HWND Window = FHandle;
     switch (Message) {
     case WM_ACTIVATE:
-        if (LOWORD(W) == WA_INACTIVE) {
-            const HWND Focus = GetFocus();
-            if (Focus && IsChild(FHandle, Focus))
-                FLastFocus = Focus;
-            break;
-        }
-        if (HIWORD(W))
-            break; // minimised: nothing to focus
-        RestoreFocus();
+        if (LOWORD(W) == WA_INACTIVE || HIWORD(W))
+            break;             // left, or minimised: nothing to focus
+        FForm.WindowFocused(); // the core says where the focus goes
         return 0;
     case WM_SETFOCUS:
-        RestoreFocus(); // the form itself has nothing to type into
+        FForm.WindowFocused(); // the frame itself has nothing to type into
         return 0;
     case WM_DRAWITEM: {
         const auto& Item = *reinterpret_cast<const DRAWITEMSTRUCT*>(L);
-        for (const TWin32Control* Control : FControls)
+        for (const TWin32ChildWindow* Control : FControls)
             if (Control->Handle() == Item.hwndItem && Control->Draw(Item))
                 return TRUE;
         break;
