@@ -73,11 +73,12 @@ String ErrorBoxText(const Exception& E)
     return Format(E.MessageFormat(), Args) + u'.';
 }
 
-int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch)
+int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch, bool SpansScreen)
 {
     // In 64 bits: a screen's figures are the system's and may be anything.
     const std::int64_t Line = std::int64_t{LineWidthAt96} * std::max(PixelsPerInch, 1) / 96;
-    return static_cast<int>(std::min<std::int64_t>(Line, std::max(ScreenWidth, 0) / 2));
+    const std::int64_t Screen = std::max(ScreenWidth, 0);
+    return static_cast<int>(std::min<std::int64_t>(Line, SpansScreen ? Screen : Screen / 2));
 }
 
 String BreakLongRuns(std::u16string_view Text, const TTextWidth& Width, int MaxWidth)

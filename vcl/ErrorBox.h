@@ -21,8 +21,9 @@ String Shortened(const String& Text);
 String ErrorBoxText(const Exception& E);
 
 // The widest a line of the box may run: 400 pixels at 96 pixels per inch, and never more
-// than half the usable width of the screen (both in the same pixels).
-int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch);
+// than half the usable width of the screen (both in the same pixels). A box that spans the
+// screen, as on a phone, may run its lines the whole width the screen leaves them.
+int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch, bool SpansScreen = false);
 
 // A box wraps its lines only at breaking spaces: a longer run would widen it past the
 // screen or be cut off. So a line break goes before each piece that would take a run

@@ -244,7 +244,7 @@ void TApplication::ShowBox(const String& Text)
     const std::unique_ptr<TBoxMeasure> Measure = FWidgetSet->MeasureErrorBox();
     const String Lines = BreakLongRuns(
         Text, [&](std::u16string_view Piece) { return Measure->TextWidth(Piece); },
-        ErrorBoxWidth(Measure->ScreenWidth(), Measure->PixelsPerInch()));
+        ErrorBoxWidth(Measure->ScreenWidth(), Measure->PixelsPerInch(), Measure->SpansScreen()));
     // One box at a time: what comes meanwhile waits until this one is closed, whether the
     // back-end's box is modal or returns at once.
     FBoxOpen = true;

@@ -31,8 +31,11 @@ public:
     virtual ~TBoxMeasure() = default;
     // The width of Text in the box's font.
     virtual int TextWidth(std::u16string_view Text) const = 0;
-    virtual int ScreenWidth() const = 0; // what the screen leaves usable
+    // What the screen leaves usable; for a box that spans it, what it leaves the box's lines.
+    virtual int ScreenWidth() const = 0;
     virtual int PixelsPerInch() const = 0;
+    // A phone's box takes the screen's width, not a window's share of it.
+    virtual bool SpansScreen() const { return false; }
 };
 
 class TWidgetSet

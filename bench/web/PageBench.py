@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The page in headless Chromium and Firefox ESR and in WebKitGTK (--engine, any of them), served
 # from 127.0.0.1: navigation to the form taking input, against a bare page of the same five
-# elements without wasm (made from the facts table), the two taken in turn (not in WebKitGTK,
+# elements without wasm with the page's sheet and fonts, and against a minimal one in plain
+# sans-serif (both made from the facts table), taken in turn (not in WebKitGTK,
 # whose driver runs no script before the page's); the bytes of a first visit, compressed; click
 # to new result line; a million characters pasted into a field to the error box. No timed load
 # goes through a service worker, nor is watched by the DevTools.
@@ -54,6 +55,24 @@ def baseline(form, controls, font, style):
             + "".join(rows) + "</main></body></html>\n")
 
 
+def minimal(form, controls):
+    """The least page of the same five elements: plain sans-serif, no sheet, no script, the
+    first field focused by the parser. What the page's first frame is held against."""
+    rows = []
+    for c in controls:
+        place = f"position:absolute;left:{c['left']}px;top:{c['top']}px;width:{c['width']}px;height:{c['height']}px"
+        text = html.escape(c["text"])
+        if c["class"] == "TEdit":
+            focus = " autofocus" if c["tab"] == 0 else ""
+            rows.append(f'<input id="{c["name"]}" style="{place}" value="{text}"{focus}>')
+        else:
+            rows.append(f'<div id="{c["name"]}" style="{place}">{text}</div>')
+    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            f"<title>{html.escape(form['text'])}</title></head><body style=\"font:11px sans-serif\">"
+            f"<main style=\"position:relative;width:{form['width']}px;height:{form['height']}px\">"
+            + "".join(rows) + "</main></body></html>\n")
+
+
 def median(values):
     return statistics.median(values)
 
@@ -82,6 +101,8 @@ def bench(args, engine):
         style = f.read()
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"], style))
+    with open(os.path.join(folder, "minimal.html"), "w", encoding="utf-8") as f:
+        f.write(minimal(form, controls))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
     # watch every request.
     page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
@@ -121,12 +142,15 @@ def bench(args, engine):
         url = site.url
         starts = {}
         for mode, at in (("first visit", first.url), ("HTTP cache", url)) if timed else ():
+            others = {"baseline": "baseline.html", "minimal": "minimal.html"}
             ready(at)
-            ready(at + "baseline.html")
-            starts[mode] = {"brywen": [], "baseline": []}
+            for other in others.values():
+                ready(at + other)
+            starts[mode] = {"brywen": [], **{name: [] for name in others}}
             for _ in range(args.runs):
                 starts[mode]["brywen"].append(ready(at))
-                starts[mode]["baseline"].append(ready(at + "baseline.html"))
+                for name, other in others.items():
+                    starts[mode][name].append(ready(at + other))
 
         # Click to line: from the release's time stamp to the line changed, and to the frame
         # after it.
@@ -194,13 +218,14 @@ def bench(args, engine):
     shown = {"chromium": "headless Chromium", "firefox": "headless Firefox", "webkit": "WebKitGTK"}[engine]
     print(f"\nThe page in {shown} from 127.0.0.1, median of {args.runs} loads each,"
           " taken in turn:")
-    print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'goal':>7}")
+    print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'minimal':>10} {'ratio':>7} {'goal':>7}")
     goals = {"first visit": 1.15, "HTTP cache": 1.05}
     if not starts:
         print(f"  {'navigation to input':34} not measured: no script can run before the page's")
     for mode, runs in starts.items():
-        a, b = median(runs["brywen"]), median(runs["baseline"])
-        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f} {goals.get(mode, ''):7}")
+        a, b, m = median(runs["brywen"]), median(runs["baseline"]), median(runs["minimal"])
+        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f}"
+              f" {m:10.1f} {a / m:7.3f} {goals.get(mode, ''):7}")
     print(f"  {'the page alone, gzip -9 (KiB)':34} {compressed(page_files) / 1024:10.1f}"
           f"   ({', '.join(page_files)})")
     print(f"  {'first visit, gzip -9 (KiB)':34} {compressed(sent) / 1024:10.1f}"

@@ -73,6 +73,19 @@ TEST(ErrorBox, LimitsALineTo400PixelsAt96PerInchAndHalfTheScreen)
             << Case.Screen << " at " << Case.PixelsPerInch;
 }
 
+TEST(ErrorBox, LetsABoxThatSpansTheScreenRunItsLinesAcrossIt)
+{
+    const struct
+    {
+        int Screen, PixelsPerInch, Width;
+    } Cases[] = {
+        {104, 96, 104}, {600, 96, 400}, {1000, 192, 800}, {-5, 96, 0}, {2147483647, 2147483647, 2147483647},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ErrorBoxWidth(Case.Screen, Case.PixelsPerInch, true), Case.Width)
+            << Case.Screen << " at " << Case.PixelsPerInch;
+}
+
 TEST(ErrorBox, BreaksOnlyRunsWiderThanALine)
 {
     // One pixel a code unit, four to a line: the same measure gives the same breaks on

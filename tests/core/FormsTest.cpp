@@ -337,14 +337,24 @@ public:
     void Run(TWindowPeer& Window) override { Log.push_back(u"run " + Window.Text()); }
     void Post(std::function<void()> Callback) override { Posted.push_back(std::move(Callback)); }
 
+    bool SpansScreen = false; // a phone's box: its lines may run all 60
+
     class TMeasure : public TBoxMeasure
     {
     public:
+        explicit TMeasure(bool Spans) : FSpans(Spans) {}
         int TextWidth(std::u16string_view Text) const override { return static_cast<int>(Text.size()); }
         int ScreenWidth() const override { return 60; }
         int PixelsPerInch() const override { return 96; }
+        bool SpansScreen() const override { return FSpans; }
+
+    private:
+        bool FSpans;
     };
-    std::unique_ptr<TBoxMeasure> MeasureErrorBox() override { return std::make_unique<TMeasure>(); }
+    std::unique_ptr<TBoxMeasure> MeasureErrorBox() override
+    {
+        return std::make_unique<TMeasure>(SpansScreen);
+    }
     void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) override
     {
         Log.push_back(u"box " + Caption + u": " + Text);
@@ -437,6 +447,17 @@ TEST_F(SeamTest, ShowsTheBoxOnceTheClickIsDoneWithItsWordsAndBreaks)
     EXPECT_EQ(WidgetSet.Boxes(),
               (std::vector<String>{u"box brywen: '" + String(29, u'7') + u'\n' + String(30, u'7') + u'\n' +
                                    String(11, u'7') + u"x' is not a valid integer value."}));
+}
+
+TEST_F(SeamTest, BreaksABoxThatSpansTheScreenAtItsWholeWidth)
+{
+    WidgetSet.SpansScreen = true;
+    Form1->Edit1->SetText(String(70, u'7') + u'x');
+    Form1->SpeedButton1->Click();
+    WidgetSet.RunPosted();
+    EXPECT_EQ(WidgetSet.Boxes(),
+              (std::vector<String>{u"box brywen: '" + String(59, u'7') + u'\n' + String(11, u'7') +
+                                   u"x' is not a valid integer value."}));
 }
 
 // What is raised while a box is open waits for it to close, in order, one box at a time,

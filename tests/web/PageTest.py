@@ -206,7 +206,9 @@ class Page:
         self.click_at(*self.centre(id), button)
 
     def tap(self, id):
-        x, y = self.centre(id)
+        self.tap_at(*self.centre(id))
+
+    def tap_at(self, x, y):
         self.pointer([self.to(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}],
                      "touch")
 
@@ -1024,9 +1026,42 @@ class Test:
                 assert abs(b / a / scale - 1) < 0.1, f"the box's {what} grew {b / a:.2f} times, the form {scale:.2f} times"
             left, top, right, bottom = box["rect"]
             assert left >= 0 and top >= 0 and right <= viewport and bottom <= box["viewport"][1], f"box at {box['rect']}"
+            # Its text takes the box's width: a short message in one or two lines, the longest
+            # in a box within the viewport; OK is where a tap at it lands, and closes the box,
+            # with the text scrolled back to its start too.
+            drawn = ("document.querySelectorAll('dialog, dialog *').forEach((e) => { e.scrollTop = 0; });"
+                     " const t = document.getElementById('brywen-box-text'), range = document.createRange();"
+                     " range.selectNodeContents(t); const d = document.querySelector('dialog').getBoundingClientRect();"
+                     " const rects = [...range.getClientRects()].filter((r) => r.width > 0);"
+                     " const ok = document.querySelector('dialog button'), o = ok.getBoundingClientRect();"
+                     " const x = o.x + o.width / 2, y = o.y + o.height / 2;"
+                     " return {lines: new Set(rects.map((r) => Math.round(r.top))).size,"
+                     " inside: rects.every((r) => r.left >= d.left && r.right <= d.right),"
+                     " ok: [x, y], reach: document.elementFromPoint(x, y) === ok};")
+            cases = [([("Edit1", "34 ")], 2), ([("Edit1", "100"), ("Edit2", "0"), ("Edit3", "0")], 4),
+                     ([("Edit2", "W" * 120)], None)]
+            for fields, most in cases:
+                at = p.js(drawn)["ok"]
+                p.tap_at(*at)
+                p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
+                for id, text in fields:
+                    p.tap(id)
+                    p.select_all()
+                    p.type(text)
+                p.tap("SpeedButton1")
+                box = p.wait_box()
+                got = p.js(drawn)
+                left, top, right, bottom = box["rect"]
+                assert most is None or got["lines"] <= most, f"{box['text']!r} takes {got['lines']} lines"
+                assert box["fits"] and got["inside"], f"{box['text'][:40]!r}...: a line runs past the box"
+                assert left >= 0 and top >= 0 and right <= viewport and bottom <= box["viewport"][1], \
+                    f"{box['text'][:40]!r}...: box at {box['rect']}"
+                assert got["reach"], f"{box['text'][:40]!r}...: OK at {got['ok']} is not what a tap there lands on"
+            p.tap_at(*got["ok"])
+            p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
 
         self.only(("chromium", "firefox"), "on a phone the form fills the width evenly, never scrolls sideways,"
-                  " takes taps, and the box is scaled with it", phone,
+                  " takes taps, and the box is scaled with it, its text the box's width, OK in reach", phone,
                   "WebKitWebDriver can set neither a coarse pointer nor the viewport")
 
         def static_page():

@@ -48,10 +48,13 @@ mergeInto(LibraryManager.library, {
       return Dom.add(peer);
     },
 
-    // The form scaled to the window (early.js's brywenZoom), and its box with it on a phone.
+    // The form scaled to the window (early.js's brywenZoom), and its box with it on a phone,
+    // where the box spans the screen.
     zoom: 1,
+    phone: false,
     fit: function() {
       var phone = matchMedia('(pointer: coarse)').matches;
+      Dom.phone = phone;
       Dom.windows.forEach(function(peer) {
         var zoom = brywenZoom(peer.width, peer.height);
         // Unchanged, the form is not laid out again.
@@ -61,8 +64,9 @@ mergeInto(LibraryManager.library, {
       if (Dom.box) Dom.sizeBox();
     },
     // The box at the form's scale, and within the viewport whatever its scale.
+    boxMargin: 16,
     sizeBox: function() {
-      var style = Dom.box.dialog.style, margin = 16;
+      var style = Dom.box.dialog.style, margin = Dom.boxMargin;
       style.zoom = String(Dom.zoom);
       style.maxWidth = (document.documentElement.clientWidth - margin) / Dom.zoom + 'px';
       style.maxHeight = (window.innerHeight - margin) / Dom.zoom + 'px';
@@ -134,11 +138,13 @@ mergeInto(LibraryManager.library, {
       Dom.box = {dialog: dialog, caption: caption, text: text, ok: ok, returnTo: null};
       return Dom.box;
     },
-    openBox: function(caption, text) {
+    openBox: function(caption, text, lineWidth) {
       var box = Dom.errorBox();
       Dom.canvas = null; // the next box measures afresh
       box.caption.textContent = caption;
       box.text.textContent = text;
+      // A phone's lines wrap where the core broke them; elsewhere the sheet's width holds.
+      box.text.style.maxWidth = Dom.phone ? lineWidth + 'px' : '';
       Dom.sizeBox();
       if (!box.dialog.open) {
         box.returnTo = Dom.parked || document.activeElement;
@@ -468,14 +474,25 @@ mergeInto(LibraryManager.library, {
     return width;
   },
 
-  // In the box's pixels, which a phone scales up with the form.
+  // In the box's pixels, which a phone scales up with the form. A phone's box spans the
+  // viewport but for its margin, and its lines take what its border and padding leave.
   brywen_box_screen_width__deps: ['$Dom'],
   brywen_box_screen_width: function() {
-    return Math.floor(document.documentElement.clientWidth / Dom.zoom);
+    var width = document.documentElement.clientWidth;
+    if (!Dom.phone) return Math.floor(width / Dom.zoom);
+    var box = Dom.errorBox(), outer = getComputedStyle(box.dialog), inner = getComputedStyle(box.text.parentNode);
+    var frame = [outer.borderLeftWidth, outer.borderRightWidth, inner.paddingLeft, inner.paddingRight]
+                    .reduce(function(sum, length) { return sum + parseFloat(length); }, 0);
+    return Math.floor((width - Dom.boxMargin) / Dom.zoom - frame);
+  },
+
+  brywen_box_spans_screen__deps: ['$Dom'],
+  brywen_box_spans_screen: function() {
+    return Dom.phone;
   },
 
   brywen_show_box__deps: ['$Dom', 'brywen_box_closed'],
-  brywen_show_box: function(caption, captionLength, text, length) {
-    Dom.openBox(Dom.text(caption, captionLength), Dom.text(text, length));
+  brywen_show_box: function(caption, captionLength, text, length, lineWidth) {
+    Dom.openBox(Dom.text(caption, captionLength), Dom.text(text, length), lineWidth);
   },
 });

@@ -2,6 +2,7 @@
 #include "WebWidgetSet.h"
 
 #include "Buttons.h"
+#include "ErrorBox.h"
 #include "StdCtrls.h"
 
 #include <emscripten.h>
@@ -32,7 +33,9 @@ void brywen_show(int Window);
 void brywen_post();
 int brywen_box_text_width(const char16_t* Text, int Length);
 int brywen_box_screen_width();
-void brywen_show_box(const char16_t* Caption, int CaptionLength, const char16_t* Text, int Length);
+bool brywen_box_spans_screen();
+void brywen_show_box(const char16_t* Caption, int CaptionLength, const char16_t* Text, int Length,
+                     int LineWidth);
 }
 
 namespace {
@@ -195,6 +198,7 @@ public:
     }
     int ScreenWidth() const override { return brywen_box_screen_width(); }
     int PixelsPerInch() const override { return 96; }
+    bool SpansScreen() const override { return brywen_box_spans_screen(); }
 };
 
 // What the page reports of the pointer, as the core's event: the page tells whether the
@@ -334,5 +338,8 @@ std::unique_ptr<TBoxMeasure> TWebWidgetSet::MeasureErrorBox()
 void TWebWidgetSet::ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed)
 {
     BoxClosed() = std::move(Closed);
-    brywen_show_box(Caption.data(), Length(Caption), Text.data(), Length(Text));
+    // The width the core broke the lines at, for a box that spans the screen to wrap at too.
+    const TWebBoxMeasure Measure;
+    brywen_show_box(Caption.data(), Length(Caption), Text.data(), Length(Text),
+                    ErrorBoxWidth(Measure.ScreenWidth(), Measure.PixelsPerInch(), Measure.SpansScreen()));
 }
