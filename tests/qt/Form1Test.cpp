@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Drives the real window on the offscreen platform with mouse and key events.
+#include "InputTable.h"
 #include "Platform.h"
 #include "QtButtons.h"
 #include "QtStdCtrls.h"
@@ -7,6 +8,7 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
@@ -78,6 +80,26 @@ class Form1Test : public QObject
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // Another window takes the activation, as a popup or a second program's window would;
+    // then the form has it back.
+    struct TAway
+    {
+        QWidget Other;
+        TAway()
+        {
+            Other.resize(50, 50);
+            Other.show();
+            Other.activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&Other)); }();
+        }
+        ~TAway()
+        {
+            Other.hide();
+            window()->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(window())); }();
+        }
+    };
 
     // The rows of a case table shared with the Windows tests: a name, then texts, a tab apart.
     static void loadTable(const char* File, std::initializer_list<const char*> Columns)
@@ -377,6 +399,126 @@ private slots:
         QVERIFY(Button->shortcut().isEmpty());
     }
 
+    // A press taken away by the window's deactivation or by its hiding clicks nothing when
+    // its release comes.
+    void buttonForgetsAPressTheWindowTakesAway_data()
+    {
+        QTest::addColumn<bool>("Hide");
+        QTest::newRow("deactivated") << false;
+        QTest::newRow("hidden") << true;
+    }
+
+    void buttonForgetsAPressTheWindowTakesAway()
+    {
+        QFETCH(bool, Hide);
+        QToolButton* Button = button();
+        QTest::mousePress(Button, Qt::LeftButton);
+        QVERIFY(Button->isDown());
+        if (Hide) {
+            window()->hide();
+            window()->show();
+            QVERIFY(QTest::qWaitForWindowActive(window()));
+        } else {
+            const TAway Away;
+        }
+        QVERIFY(!Button->isDown());
+        QTest::mouseRelease(Button, Qt::LeftButton);
+        QCOMPARE(label1()->text(), initial(u"Label1"));
+        QVERIFY(!Form1->SpeedButton1->Pressed());
+    }
+
+    // A double-click is two clicks: Qt sends the second press as a double-click alone.
+    void buttonCountsADoubleClickAsAPress()
+    {
+        int Clicks = 0;
+        Form1->SpeedButton1->OnClick = [&](TObject*) { ++Clicks; };
+        QTest::mouseClick(button(), Qt::LeftButton);
+        QTest::mouseDClick(button(), Qt::LeftButton);
+        QTest::mouseRelease(button(), Qt::LeftButton);
+        QCOMPARE(Clicks, 2);
+    }
+
+    // The native events of the shared table, sent to a button and a field of the table's own
+    // in the real window, and the core's calls each makes.
+    void turnsEachNativeEventOfTheTableIntoItsCoreCall()
+    {
+        TRecordingButton Button;
+        Button.Left = Form1->SpeedButton1->Left;
+        Button.Top = Form1->SpeedButton1->Top;
+        Button.Width = Form1->SpeedButton1->Width;
+        Button.Height = Form1->SpeedButton1->Height;
+        TQtSpeedButton Face(window(), Button);
+        Face.setGeometry(Button.Left, Button.Top, Button.Width, Button.Height);
+        Face.show();
+        TRecordingEdit Edit;
+        TQtEdit Field(window(), Edit);
+        Field.setGeometry(8, 76, 40, 21);
+        Field.show();
+        QWidget::setTabOrder(edit3(), &Field); // the next stop after the last field, before the first
+        const QPoint In = Face.rect().center(), Out(Face.width() + 20, Face.height() / 2);
+        const auto Mouse = [](const std::string& Name) {
+            return Name == "right" ? Qt::RightButton : Name == "middle" ? Qt::MiddleButton : Qt::LeftButton;
+        };
+        const auto Send = [&](const std::string& Event) {
+            std::istringstream Words(Event);
+            std::string Verb, What, Where;
+            Words >> Verb >> What >> Where;
+            const QPoint At = Where == "in" || What == "in" ? In : Out;
+            if (Verb == "press") {
+                QTest::mousePress(&Face, Mouse(What), {}, At);
+            } else if (Verb == "doubleclick") {
+                QTest::mouseDClick(&Face, Mouse(What), {}, At);
+            } else if (Verb == "release") {
+                QTest::mouseRelease(&Face, Mouse(What), {}, At);
+            } else if (Verb == "move") {
+                QTest::mouseMove(&Face, At);
+            } else if (Verb == "deactivate") {
+                const TAway Away;
+            } else if (Verb == "hide") {
+                Face.hide();
+                Face.show();
+            } else if (Verb == "assistive") {
+                QAccessible::queryAccessibleInterface(&Face)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            } else if (Verb == "focus" && What == "tab") {
+                edit3()->setFocus();
+                QTest::keyClick(edit3(), Qt::Key_Tab);
+            } else if (Verb == "focus" && What == "backtab") {
+                QTest::keyClick(edit1(), Qt::Key_Backtab);
+            } else if (Verb == "focus" && What == "click") {
+                QTest::mouseClick(&Field, Qt::LeftButton);
+            } else if (Verb == "focus" && What == "activate") {
+                Field.setFocus(Qt::ActiveWindowFocusReason);
+            } else if (Verb == "focus" && What == "program") {
+                Field.setFocus(Qt::OtherFocusReason);
+            } else {
+                QFAIL(("no such event here: " + Event).c_str());
+            }
+        };
+        const std::vector<TInputRow> Rows = InputRows("qt");
+        QVERIFY(!Rows.empty());
+        for (const TInputRow& Row : Rows) {
+            edit1()->setFocus();
+            Button.Calls.clear();
+            Edit.Calls.clear();
+            for (const std::string& Event : Row.Native)
+                Send(Event);
+            std::vector<std::string> Calls = Button.Calls;
+            Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
+            const auto Joined = [](const std::vector<std::string>& List) {
+                QStringList Out;
+                for (const std::string& Item : List)
+                    Out << QString::fromStdString(Item);
+                return Out.join(QStringLiteral(", "));
+            };
+            QVERIFY2(Calls == Row.Core,
+                     qPrintable(QString::fromStdString(Row.Name) + QStringLiteral(": ") + Joined(Calls) +
+                                QStringLiteral(" for ") + Joined(Row.Core)));
+            QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(1, 1)); // what a cancel left held
+            QVERIFY(!Button.Pressed());
+        }
+    }
+
     void buttonTakesNoFocus()
     {
         QTest::mouseClick(edit2(), Qt::LeftButton);
@@ -434,6 +576,21 @@ private slots:
             QCOMPARE(focused(), Step.Next);
             QCOMPARE(Step.Next->selectedText(), Step.Selected);
         }
+    }
+
+    // Back from another window, the field is as it was left: the caret where it was clicked.
+    void returnToTheWindowKeepsTheField()
+    {
+        QLineEdit* Edit = edit2();
+        QTest::mouseClick(Edit, Qt::LeftButton, {}, QPoint(Edit->width() - 4, Edit->height() / 2));
+        QCOMPARE(focused(), Edit);
+        QVERIFY(!Edit->hasSelectedText());
+        {
+            const TAway Away;
+        }
+        QCOMPARE(focused(), Edit);
+        QVERIFY(!Edit->hasSelectedText());
+        QCOMPARE(Edit->cursorPosition(), initial(u"Edit2").size());
     }
 
     void mouseClickPlacesTheCaret()

@@ -399,7 +399,7 @@ def test_long_texts(d):
 
 
 def test_keyboard(d):
-    # The first focus is an entry from the keyboard: only the program's own code selects here.
+    # The first focus is the window's, which the core hands to the first stop and selects.
     check("focus on Edit1 at start", d.ask("focus") == str(EDIT1), d.ask("focus"))
     check("the first focus selects all of Edit1", d.numbers(f"selection {EDIT1}") == [0, len(d.text(EDIT1))],
           d.ask(f"selection {EDIT1}"))

@@ -16,6 +16,8 @@ target_include_directories(DriverHook PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 # service refuses to keep is checked as the program's calls.
 add_executable(Win32PeersTest ${CMAKE_CURRENT_LIST_DIR}/Win32PeersTest.cpp)
 target_link_libraries(Win32PeersTest PRIVATE Unit1 vcl::backend GTest::gtest_main uuid)
+target_include_directories(Win32PeersTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)
+target_compile_definitions(Win32PeersTest PRIVATE BRYWEN_CASES_DIR="${CMAKE_CURRENT_LIST_DIR}/../cases")
 add_test(NAME Win32PeersTest COMMAND Win32PeersTest)
 
 add_test(NAME ImportTest COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ImportTest.sh $<TARGET_FILE:brywen>)

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The Windows peers of the real form, in a test program under Wine: what they tell screen
-// readers, recorded by an annotation service of the test's own (Wine's answers E_NOTIMPL to
-// the live setting, so the program's own calls are what is checked), and how the speed button
-// turns the button's messages into clicks.
+// readers, recorded by an annotation service of the test's own that the program obtains
+// through COM as it obtains the system's (Wine's answers E_NOTIMPL to the live setting, so
+// the program's own calls are what is checked); what the native events become in the core,
+// by the shared input table; and what the user then sees of the button, the fields and Post.
+#include "InputTable.h"
 #include "Unit1.h"
 #include "Win32AccessibilityIds.h"
+#include "Win32Buttons.h"
 #include "Win32ControlIds.h"
+#include "Win32Forms.h"
+#include "Win32StdCtrls.h"
 #include "Win32WidgetSet.h"
 
 #include <oleacc.h>
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,21 +115,95 @@ public:
     }
 };
 
+// Makes the recorder for whoever asks COM for the annotation service in this process.
+class TRecorderFactory final : public IClassFactory
+{
+public:
+    explicit TRecorderFactory(TRecordingAccProps& Props) : FProps(Props) {}
+
+    HRESULT WINAPI QueryInterface(REFIID Id, void** Object) override
+    {
+        if (IsEqualGUID(Id, IID_IUnknown) || IsEqualGUID(Id, IID_IClassFactory)) {
+            *Object = this;
+            return S_OK;
+        }
+        *Object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG WINAPI AddRef() override { return 2; }
+    ULONG WINAPI Release() override { return 1; }
+    HRESULT WINAPI CreateInstance(IUnknown* Outer, REFIID Id, void** Object) override
+    {
+        if (Outer) {
+            *Object = nullptr;
+            return CLASS_E_NOAGGREGATION;
+        }
+        return FProps.QueryInterface(Id, Object);
+    }
+    HRESULT WINAPI LockServer(BOOL) override { return S_OK; }
+
+private:
+    TRecordingAccProps& FProps;
+};
+
 class Win32PeersTest : public testing::Test
 {
 protected:
     TRecordingAccProps Props;
-    TWin32WidgetSet WidgetSet{&Props};
+    TRecorderFactory Factory{Props};
+    DWORD Cookie = 0;
+    std::unique_ptr<TWin32WidgetSet> WidgetSet;
 
     void SetUp() override
     {
-        Application->SetWidgetSet(&WidgetSet);
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        // The service under its own class: the widget set's default constructor finds it
+        // there, as the program finds the system's.
+        ASSERT_EQ(CoRegisterClassObject(AccPropServicesClass, &Factory, CLSCTX_INPROC_SERVER,
+                                        REGCLS_MULTIPLEUSE, &Cookie),
+                  S_OK);
+        WidgetSet = std::make_unique<TWin32WidgetSet>();
+        Application->SetWidgetSet(WidgetSet.get());
         Application->CreateForm(Form1);
     }
     void TearDown() override
     {
         Application->DestroyComponents();
         Application->SetWidgetSet(nullptr);
+        WidgetSet.reset();
+        CoRevokeClassObject(Cookie);
+        CoUninitialize();
+    }
+
+    static TWin32Form& Frame() { return dynamic_cast<TWin32Form&>(*Form1->Window()); }
+
+    // Shown and active, as the loop would show it; what is pending is dispatched.
+    static void Show()
+    {
+        ShowWindow(TWin32WidgetSet::Handle(*Form1), SW_SHOWNORMAL);
+        SetForegroundWindow(TWin32WidgetSet::Handle(*Form1));
+        Pump();
+    }
+    static void Pump()
+    {
+        for (MSG Message; PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE);) {
+            if (!Frame().DialogMessage(Message)) {
+                TranslateMessage(&Message);
+                DispatchMessageW(&Message);
+            }
+        }
+    }
+    // Tab on the field with the focus, through the loop's own step.
+    static void Tab()
+    {
+        MSG Message{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        EXPECT_TRUE(Frame().DialogMessage(Message));
+    }
+    static std::pair<DWORD, DWORD> Selection(HWND Field)
+    {
+        DWORD Start = 0, End = 0;
+        SendMessageW(Field, EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+        return {Start, End};
     }
 
     // The control's window, found as the test driver finds it: by its ID.
@@ -252,10 +332,165 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
     }
 }
 
-TEST_F(Win32PeersTest, LeavesTheFieldsSelectionToTheCoreOnTab)
+// What a user sees of the entries: the first field selected when the window shows, a click
+// placing the caret, a focus Windows cannot attribute (a screen reader's, a program's
+// SetFocus) keeping the field as it was, and Tab selecting the next field whole.
+TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
 {
-    for (const TEdit* Field : {Form1->Edit1, Form1->Edit2, Form1->Edit3})
-        EXPECT_EQ(SendMessageW(Window(Field), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, 0);
+    const HWND Edit1 = Window(Form1->Edit1), Edit2 = Window(Form1->Edit2), Edit3 = Window(Form1->Edit3);
+    const auto Whole = [](HWND Field) {
+        return std::pair<DWORD, DWORD>(0, static_cast<DWORD>(GetWindowTextLengthW(Field)));
+    };
+    Show();
+    ASSERT_EQ(GetFocus(), Edit1);
+    EXPECT_EQ(Selection(Edit1), Whole(Edit1));
+
+    RECT Client{};
+    GetClientRect(Edit2, &Client);
+    const LPARAM End = MAKELPARAM(Client.right - 2, Client.bottom / 2);
+    SendMessageW(Edit2, WM_LBUTTONDOWN, MK_LBUTTON, End);
+    SendMessageW(Edit2, WM_LBUTTONUP, 0, End);
+    ASSERT_EQ(GetFocus(), Edit2);
+    const DWORD Caret = Whole(Edit2).second;
+    EXPECT_EQ(Selection(Edit2), std::pair(Caret, Caret));
+
+    SetFocus(Edit1);
+    SetFocus(Edit2);
+    EXPECT_EQ(GetFocus(), Edit2);
+    EXPECT_EQ(Selection(Edit2), std::pair(Caret, Caret));
+
+    Tab();
+    EXPECT_EQ(GetFocus(), Edit3);
+    EXPECT_EQ(Selection(Edit3), Whole(Edit3));
+    Tab(); // past the last field, back to the first
+    EXPECT_EQ(GetFocus(), Edit1);
+    EXPECT_EQ(Selection(Edit1), Whole(Edit1));
+}
+
+// The native events of the shared table, sent to a button and a field of the table's own
+// in the real form's window, and the core's calls each makes.
+TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
+{
+    TRecordingButton Button;
+    Button.Left = Form1->SpeedButton1->Left;
+    Button.Top = Form1->SpeedButton1->Top;
+    Button.Width = Form1->SpeedButton1->Width;
+    Button.Height = Form1->SpeedButton1->Height;
+    TWin32SpeedButton ButtonPeer(Frame(), Button);
+    TRecordingEdit Edit;
+    Edit.Left = 8;
+    Edit.Top = 76;
+    Edit.Width = 40;
+    Edit.Height = 21;
+    TWin32Edit EditPeer(Frame(), Edit);
+    // The next stop after the last field.
+    SetWindowLongPtrW(EditPeer.Handle(), GWL_STYLE,
+                      GetWindowLongPtrW(EditPeer.Handle(), GWL_STYLE) | WS_TABSTOP);
+    SetWindowPos(EditPeer.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Show();
+
+    const HWND Face = ButtonPeer.Handle(), Field = EditPeer.Handle();
+    RECT Client{};
+    GetClientRect(Face, &Client);
+    const LPARAM In = MAKELPARAM(Client.right / 2, Client.bottom / 2);
+    const LPARAM Out = MAKELPARAM(Client.right + 20, Client.bottom / 2);
+    const auto Send = [&](const std::string& Event) {
+        std::istringstream Words(Event);
+        std::string Verb, What, Where;
+        Words >> Verb >> What >> Where;
+        const UINT Index = What == "right" ? 1 : What == "middle" ? 2 : 0;
+        if (Verb == "press") {
+            const UINT Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+            SendMessageW(Face, Down[Index], 0, Where == "in" ? In : Out);
+        } else if (Verb == "doubleclick") {
+            const UINT Double[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+            SendMessageW(Face, Double[Index], 0, Where == "in" ? In : Out);
+        } else if (Verb == "release") {
+            const UINT Up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+            SendMessageW(Face, Up[Index], 0, Where == "in" ? In : Out);
+        } else if (Verb == "move") {
+            SendMessageW(Face, WM_MOUSEMOVE, MK_LBUTTON, What == "in" ? In : Out);
+        } else if (Verb == "capture-lost") {
+            ASSERT_EQ(GetCapture(), Face);
+            ReleaseCapture();
+        } else if (Verb == "assistive") {
+            SendMessageW(Face, BM_CLICK, 0, 0);
+        } else if (Verb == "key") {
+            SendMessageW(Face, WM_KEYDOWN, What == "space" ? VK_SPACE : VK_RETURN, 0);
+        } else if (Verb == "focus" && What == "tab") {
+            SetFocus(Window(Form1->Edit3));
+            Tab();
+        } else if (Verb == "focus" && What == "click") {
+            SendMessageW(Field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageW(Field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        } else if (Verb == "focus" && What == "program") {
+            SetFocus(Field);
+        } else {
+            ADD_FAILURE() << "no such event here: " << Event;
+        }
+    };
+    const std::vector<TInputRow> Rows = InputRows("win32");
+    ASSERT_FALSE(Rows.empty());
+    for (const TInputRow& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        SetFocus(Window(Form1->Edit1));
+        Button.Calls.clear();
+        Edit.Calls.clear();
+        for (const std::string& Event : Row.Native)
+            Send(Event);
+        std::vector<std::string> Calls = Button.Calls;
+        Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
+        EXPECT_EQ(Calls, Row.Core);
+        if (Button.Pressed())
+            ReleaseCapture();
+        EXPECT_FALSE(Button.Pressed());
+    }
+    SetFocus(Window(Form1->Edit1));
+}
+
+// A press held while the window goes is forgotten: its release, on the window made again,
+// clicks nothing, and the face is raised.
+TEST_F(Win32PeersTest, ForgetsAPressHeldWhenTheWindowGoes)
+{
+    int Clicks = 0;
+    Form1->SpeedButton1->OnClick = [&](TObject*) { ++Clicks; };
+    HWND Button = Window(Form1->SpeedButton1);
+    RECT Face{};
+    GetClientRect(Button, &Face);
+    const LPARAM Inside = MAKELPARAM(Face.right / 2, Face.bottom / 2);
+    SendMessageW(Button, WM_LBUTTONDOWN, MK_LBUTTON, Inside);
+    ASSERT_TRUE(Form1->SpeedButton1->Pressed());
+
+    Form1->DestroyWindow();
+    EXPECT_FALSE(Form1->SpeedButton1->Pressed());
+    EXPECT_FALSE(Form1->SpeedButton1->Down());
+    Form1->CreateWindow(*WidgetSet);
+    Button = Window(Form1->SpeedButton1);
+    SendMessageW(Button, WM_LBUTTONUP, 0, Inside);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(SendMessageW(Button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+}
+
+// What is posted runs from the loop, never from inside Post: also when the queue refuses
+// its message (here, its window gone), since what is posted may raise a box.
+TEST_F(Win32PeersTest, RunsWhatIsPostedFromTheLoopEvenWhenItsMessageIsRefused)
+{
+    const HWND PostWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"TWin32WidgetSet", nullptr);
+    ASSERT_NE(PostWindow, nullptr);
+    for (const bool Refused : {false, true}) {
+        SCOPED_TRACE(Refused ? "refused" : "posted");
+        if (Refused)
+            DestroyWindow(PostWindow);
+        bool Ran = false;
+        WidgetSet->Post([&] { Ran = true; });
+        EXPECT_FALSE(Ran);
+        for (int Turn = 0; Turn < 500 && !Ran; ++Turn) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            for (MSG Message; PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE);)
+                DispatchMessageW(&Message);
+        }
+        EXPECT_TRUE(Ran);
+    }
 }
 
 } // namespace

@@ -82,11 +82,15 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
         FButton.PointerUp(Pointer(L, Message == WM_LBUTTONUP   ? TMouseButton::mbLeft
                                      : Message == WM_RBUTTONUP ? TMouseButton::mbRight
                                                                : TMouseButton::mbMiddle));
-        if (!FButton.Pressed() && GetCapture() == Window)
+        if (!FButton.Pressed() && GetCapture() == Window) {
+            FReleasing = true;
             ReleaseCapture();
+            FReleasing = false;
+        }
         return true;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(L) != Window)
+        // Lost, not let go of after the release.
+        if (!FReleasing && reinterpret_cast<HWND>(L) != Window)
             FButton.PointerCancel();
         return true;
     case BM_CLICK:

@@ -17,4 +17,5 @@ protected:
 private:
     TPointerEvent Pointer(LPARAM Point, TMouseButton Button) const;
     TSpeedButton& FButton;
+    bool FReleasing = false; // letting the capture go once the press is done
 };

@@ -145,6 +145,13 @@ check "the silent uninstall from Add/Remove Programs starts" has "$out" ExitCode
 probed out gone Au_.exe
 check "the uninstaller's copy has ended" has "$out" Gone yes
 check "the failed uninstall from Add/Remove Programs changed nothing" test "$(state "$unix_dir")" = "$before"
+# The same on screen, as the upgrade's: the box that says why, before anything goes, then Cancel.
+probed out onscreen "\"$dir\\Uninstall.exe\" _?=$dir"
+check "the uninstall on screen over the running program asks to close it" \
+    has "$out" Box "Брывен is running ($dir\brywen.exe). Close it, then click Retry."
+check "the uninstaller's box offers Cancel" has "$out" Cancel yes
+check "cancelled, the uninstall ends with exit code 2" has "$out" ExitCode 2
+check "the cancelled uninstall changed nothing" test "$(state "$unix_dir")" = "$before"
 check "the program still runs" kill -0 "$program"
 close_program
 
