@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
     // Type: 0 down, 1 move, 2 up, 3 cancel. While the core holds the button pressed, the
     // pointer that pressed it is captured, so that its release comes here wherever it is.
     var report = function(type, event) {
-      var peer = Dom.peerOf(form), at = brywenPointer(form, peer.width, event);
-      var pressed = _brywen_pointer(core, type, at[0], at[1], at[2], at[3], at[4], at[5]);
+      var at = brywenEvent(form, Dom.peerOf(form).width, event);
+      var pressed = peer.replay(type, at);
       if (pressed && captured === null && type === 0) {
         captured = event.pointerId;
         element.setPointerCapture(captured);
@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
       pointed = false;
     }, true);
     element.addEventListener('click', function(event) {
-      if (event.isTrusted && !fromPress) _brywen_assistive_press(core);
+      if (event.isTrusted && !fromPress) peer.assistive();
     });
     var id = Dom.control(element, function() { return caption.textContent; },
                          function(text) { caption.textContent = text; }, caption.textContent);
@@ -62,9 +62,9 @@ mergeInto(LibraryManager.library, {
     // What came before the program, told the core in turn (WebReplay.js); a press still held
     // goes on from here, with the capture the early script took.
     peer.replay = function(type, at) {
-      return _brywen_pointer(core, type, at[0], at[1], at[2], at[3], at[4], at[5]);
+      return Dom.tell('pointer', _brywen_pointer, [core, type].concat(at));
     };
-    peer.assistive = function() { _brywen_assistive_press(core); };
+    peer.assistive = function() { Dom.tell('assistive', _brywen_assistive_press, [core]); };
     peer.held = function(pointer) {
       if (element.hasPointerCapture(pointer)) captured = pointer;
       else cancel({pointerId: (captured = pointer)});

@@ -35,6 +35,12 @@ mergeInto(LibraryManager.library, {
       var element = document.getElementById(Dom.text(name, nameLength));
       return element && element.tagName === tag && !element.brywenPeer ? element : null;
     },
+    // Every report to the core goes through here; a test that has set window.brywenTrace to
+    // an array reads them there.
+    tell: function(name, call, args) {
+      if (window.brywenTrace) brywenTrace.push([name].concat(args.slice(1)));
+      return call.apply(null, args);
+    },
     peerOf: function(element) {
       return Dom.peers.find(function(other) { return other && other.element === element; });
     },
@@ -88,7 +94,7 @@ mergeInto(LibraryManager.library, {
       var how = Dom.pressed === element ? 1 : Dom.entry;
       Dom.entry = 3;
       Dom.pressed = null;
-      _brywen_enter(core, how);
+      Dom.tell('enter', _brywen_enter, [core, how]);
     });
     var id = Dom.control(element, function() { return element.value; },
                          function(text) { element.value = text; }, element.defaultValue);
@@ -106,7 +112,7 @@ mergeInto(LibraryManager.library, {
     var p = Dom.peers[peer];
     // What came before the program: the focus went where it went then, and the core hears of
     // the entry its move made.
-    if (Dom.replaying) _brywen_enter(p.core, 3);
+    if (Dom.replaying) Dom.tell('enter', _brywen_enter, [p.core, 3]);
     else p.element.focus({preventScroll: true});
   },
 
@@ -190,7 +196,7 @@ mergeInto(LibraryManager.library, {
     window.brywenEarly = null;
     // Shown long ago, before the program came: the core hears of it in turn.
     if (early) Replay.run(early, p);
-    else _brywen_window_focused(p.core);
+    else Dom.tell('window', _brywen_window_focused, [p.core]);
   },
 
   brywen_post__deps: ['brywen_run_posted'],

@@ -18,7 +18,7 @@ window.brywenZoom = function(width, height) {
 };
 // A pointer event as the core takes it: the place in the form's units (its client area
 // Width wide), the DOM's button, the pointer's id and kind (0 a mouse, 1 a touch, 2 a pen).
-window.brywenPointer = function(form, width, event) {
+window.brywenEvent = function(form, width, event) {
   var r = form.getBoundingClientRect(), scale = r.width / width;
   return [event.button, Math.floor((event.clientX - r.left) / scale), Math.floor((event.clientY - r.top) / scale),
           event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), event.detail > 1];
@@ -58,7 +58,7 @@ window.brywenPointer = function(form, width, event) {
   // pointer at a time, pressed while over the button.
   var button = null, held = null, pointed = false, fromPress = false;
   var report = function(type, event) {
-    events.push({button: button, type: type, event: brywenPointer(form, size[0], event)});
+    events.push({button: button, type: type, event: brywenEvent(form, size[0], event)});
   };
   var face = function(event) {
     var r = button.getBoundingClientRect();

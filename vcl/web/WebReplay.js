@@ -14,10 +14,10 @@ mergeInto(LibraryManager.library, {
       Dom.replaying = true;
       try {
         early.events.forEach(function(event) {
-          if (event.window) return _brywen_window_focused(form.core);
+          if (event.window) return Dom.tell('window', _brywen_window_focused, [form.core]);
           var peer = Dom.peerOf(event.field || event.button || event.assistive);
           if (!peer) return;
-          if (event.field) _brywen_enter(peer.core, event.how);
+          if (event.field) Dom.tell('enter', _brywen_enter, [peer.core, event.how]);
           else if (event.assistive) peer.assistive();
           else held = peer.replay(event.type, event.event) ? {peer: peer, pointer: event.event[3]} : null;
         });
