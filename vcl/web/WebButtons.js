@@ -30,8 +30,10 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       report(0, event);
     });
-    // A second button pressed or let go while one is held comes as a move with its button.
+    // The moves of the pointer that holds the press; a second button pressed or let go while
+    // one is held comes as a move with its button.
     element.addEventListener('pointermove', function(event) {
+      if (event.pointerId !== captured) return;
       var bit = [1, 4, 2][event.button];
       report(bit ? (event.buttons & bit ? 0 : 2) : 1, event);
     });

@@ -47,11 +47,19 @@ window.brywenEvent = function(form, width, event) {
   };
   // How each field is entered: 0 the Tab key, 1 a press on the field, 3 unknown; the
   // window's own entry is the first one below.
-  var how = 3, showing = false;
-  on(document, 'keydown', function(event) { if (event.key === 'Tab') how = 0; });
+  // Shown at once by the core's rule: a field entered from the keyboard has its text
+  // selected, and so has one the window or an unknown cause enters first; a press keeps the caret.
+  var how = 3, showing = false, entered = [], first = form.querySelector('input[tabindex="0"]');
+  // (keyCode: WebKitGTK names a Shift+Tab's key no key at all.)
+  on(document, 'keydown', function(event) { if (event.keyCode === 9) how = 0; });
   on(document, 'focusin', function(event) {
-    if (form.contains(event.target) && event.target.tagName === 'INPUT')
-      events.push(showing ? {window: true} : {field: event.target, how: how});
+    var field = event.target;
+    if (showing && field === first) showing = false;
+    else if (form.contains(field) && field.tagName === 'INPUT') {
+      events.push({field: field, how: how});
+      if (how === 0 || (how === 3 && entered.indexOf(field) < 0)) field.select();
+      entered.push(field);
+    }
     how = 3;
   });
   // The button's pointer events; the face shown by the core's rule: the main button, one
@@ -79,9 +87,11 @@ window.brywenEvent = function(form, width, event) {
     button.setPointerCapture(held);
     face(event);
   });
-  on(document, 'mousedown', function(event) {
+  var onButton = function(event) {
     if (event.target.closest && event.target.closest('.brywen-button')) event.preventDefault();
-  });
+  };
+  on(document, 'mousedown', onButton);
+  on(document, 'contextmenu', onButton);
   on(document, 'pointermove', function(event) {
     if (event.pointerId !== held) return;
     report(1, event);
@@ -95,7 +105,14 @@ window.brywenEvent = function(form, width, event) {
       button.classList.remove('brywen-down');
     };
   };
-  on(document, 'pointerup', end(2));
+  on(document, 'pointerup', function(event) {
+    var target = event.target.closest && event.target.closest('.brywen-button');
+    if (event.pointerId === held) end(2)(event);
+    else if (target && form.contains(target)) {
+      button = target;
+      report(2, event);
+    }
+  });
   on(document, 'pointercancel', end(3));
   on(document, 'lostpointercapture', end(3));
   // A trusted click on the button that no pointer press came before is an assistive press.
@@ -117,11 +134,13 @@ window.brywenEvent = function(form, width, event) {
   fit();
   on(window, 'resize', fit);
   // The window's first stop, as the core has the window hand it the focus when it shows.
-  var first = form.querySelector('input[tabindex="0"]');
   if (first && document.activeElement === document.body) {
+    // The window's entry, whenever the browser tells of it (not before the window has the
+    // focus): the program hears it as the window's.
+    events.push({window: true});
+    entered.push(first);
     showing = true;
     first.focus({preventScroll: true});
-    showing = false;
     first.select();
   }
 })();

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Tab and Shift+Tab between the form's stops, in the core's order, moved by the page: the
 // browser's own move would select the field's text itself, which is the core's to do. Past
-// the first or the last stop the browser takes the focus on, out of the page.
+// the first or the last stop the browser takes the focus on, out of the page. The key is
+// known by its code: WebKitGTK names a Shift+Tab's key no key at all.
 
 mergeInto(LibraryManager.library, {
   $Tab__deps: ['$Dom'],
   $Tab: {
     key: function(event) {
-      if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (event.keyCode !== 9 || event.ctrlKey || event.altKey || event.metaKey) return;
       var form = Dom.windows.find(function(peer) { return peer.element.contains(event.target); });
       var at = form ? form.stops.indexOf(event.target) : -1;
       if (at < 0) return;
