@@ -942,10 +942,41 @@ class Test:
                 assert p.box_open(), "a click on the backdrop closed the box"
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on the backdrop the focus is on {on!r}"
+            # And on the box's own caption, icon and text.
+            for part in ("#brywen-box-caption", "dialog svg", "#brywen-box-text"):
+                p.click_at(*p.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                                 "return [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2];", part))
+                p.frame()
+                on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
+                assert on == "BUTTON OK", f"after a click on {part} the focus is on {on!r}"
             p.key("Enter")
             p.wait("the box to close", "return !document.querySelector('dialog').open")
 
-        self.check("OK keeps the focus after a click on the backdrop", backdrop_keeps_focus)
+        self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
+
+        # The field gives up the focus, and the document its selection (which was in the
+        # field), before the box comes up: what the box's backdrop would otherwise leave the
+        # browser placing in the field's text.
+        def box_takes_the_field_away():
+            p.fill("Edit1", "12x45")
+            p.js("""const field = document.getElementById('Edit1');
+                window.blurred = null;
+                field.addEventListener('blur', () => {
+                    const d = document.querySelector('dialog');
+                    window.blurred = !(d && d.open);
+                }, {once: true});""")
+            p.click("SpeedButton1")
+            p.wait_box()
+            state = p.js("""const s = getSelection(), form = document.querySelector('main');
+                return [window.blurred, s.rangeCount, s.rangeCount ? form.contains(s.getRangeAt(0).startContainer) : false,
+                        document.activeElement.tagName];""")
+            assert state[0] is True, f"the field kept the focus until the box was open ({state[0]})"
+            assert not state[2], f"the document's selection is in the form with the box open ({state[1]} ranges)"
+            assert state[3] == "BUTTON", f"the focus is on {state[3]}"
+            p.close_box()
+
+        self.check("the field gives up the focus and the document its selection before the box comes up",
+                   box_takes_the_field_away)
 
         def million_paste():
             huge = "<" + "5" * 999998 + ">"
@@ -1355,6 +1386,10 @@ class Test:
         def nothing_stored():
             p.fill("Edit1", "1")
             p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore")
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            p.wait_box()
             state = p.js_async("""const done = arguments[0];
                 indexedDB.databases().then((dbs) => done([document.cookie, localStorage.length,
                     sessionStorage.length, dbs.length]));""")
@@ -1366,7 +1401,23 @@ class Test:
                 cookies = e.cdp("Network.getCookies", {"urls": [self.site.url]})["cookies"]
                 assert not cookies, cookies
 
-        self.check("nothing is stored besides the worker's cache", nothing_stored)
+        self.check("nothing is stored besides the worker's cache, a box opened or not", nothing_stored)
+
+        # A hand-over the worker never took (a load while one worker replaced another leaves
+        # one, which no worker is left to drop): the page drops it once a worker serves it.
+        def hand_over_dropped():
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            name = p.js("return 'brywen ' + new URL('./', location.href).href + ' page'")
+            p.js_async("""const done = arguments[1];
+                caches.open(arguments[0]).then((c) => c.put('brywen.wasm', new Response('left over'))).then(() => done());""",
+                       name)
+            p.open(self.site.url)
+            end = time.monotonic() + 10
+            while name in p.js_async("caches.keys().then(arguments[0])"):
+                assert time.monotonic() < end, f"the hand-over {name!r} is still there"
+                time.sleep(0.1)
+
+        self.check("a hand-over no worker took is dropped by the page", hand_over_dropped)
 
         def stays_on_its_origin():
             p.logs()
@@ -1381,6 +1432,16 @@ class Test:
             files = {url.split("/")[-1] for _, url in asked}
             assert {"brywen.js", "brywen.wasm"} <= files, f"the program's files not among {sorted(files)}"
             assert not away, f"requests elsewhere: {away[:5]} of {len(asked)}"
+            # The worker's too, which no engine lists with the page's: another origin that
+            # records what reaches it, after a load the worker served and a calculation.
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            p.open(self.site.url)
+            p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            p.fill("Edit1", "100")
+            p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore")
+            p.frame()
+            assert not self.elsewhere.requests, f"reached {self.elsewhere.url}: {self.elsewhere.requests[:5]}"
 
         self.check("no request leaves the page's origin", stays_on_its_origin)
 
