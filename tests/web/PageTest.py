@@ -942,15 +942,25 @@ class Test:
                 assert p.box_open(), "a click on the backdrop closed the box"
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on the backdrop the focus is on {on!r}"
-            # And on the box's own caption, icon and text.
+            # And on the box's own caption, icon and text, where OK never gives the focus up
+            # even for a moment; nor does Tab or Shift+Tab leave it on the dialog itself,
+            # which the engines but Chromium (which takes it out of the page) would.
+            p.js("window.okBlurred = 0; document.querySelector('dialog button')"
+                 ".addEventListener('blur', () => { window.okBlurred += 1; });")
             for part in ("#brywen-box-caption", "dialog svg", "#brywen-box-text"):
                 p.click_at(*p.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
                                  "return [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2];", part))
                 p.frame()
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on {part} the focus is on {on!r}"
-            p.key("Enter")
-            p.wait("the box to close", "return !document.querySelector('dialog').open")
+                assert p.js("return window.okBlurred") == 0, f"a click on {part} took the focus from OK for a moment"
+            for back in (True, False):  # Tab last: it may take the focus out of the page
+                p.js("document.querySelector('dialog button').focus()")
+                p.tab(back)
+                p.frame()
+                on = p.js("return document.activeElement.tagName")
+                assert on != "DIALOG", f"{'Shift+' if back else ''}Tab left the focus on the dialog"
+            p.close_box()
 
         self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
 

@@ -64,8 +64,10 @@ mergeInto(LibraryManager.library, {
       dialog.addEventListener('mousedown', function(event) {
         if (event.target !== ok) event.preventDefault();
       });
+      // Tab and Shift+Tab give it to the dialog itself in Firefox and WebKitGTK, which Firefox
+      // finishes after this event: OK takes it back once that is done.
       dialog.addEventListener('focusin', function(event) {
-        if (event.target !== ok) ok.focus();
+        if (event.target !== ok) setTimeout(function() { if (dialog.open) ok.focus(); }, 0);
       });
       // Escape closes it too, as the dialog's own cancel; either way the core hears of it,
       // which gives the focus back and shows the next box if one waits.
