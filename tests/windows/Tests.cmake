@@ -12,8 +12,9 @@ add_dependencies(Driver DriverHook)
 target_include_directories(Driver PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 target_include_directories(DriverHook PRIVATE ${PROJECT_SOURCE_DIR}/vcl/win32)
 
-# The peers of the real form with an annotation service of the test's own: what Wine's own
-# service refuses to keep is checked as the program's calls.
+# The peers of the real form with an annotation service of the test's own, which the program
+# obtains through COM as it obtains the system's: what Wine's own service refuses to keep is
+# checked as the program's calls. Also the shared input table, tests/cases/Input.tsv.
 add_executable(Win32PeersTest ${CMAKE_CURRENT_LIST_DIR}/Win32PeersTest.cpp)
 target_link_libraries(Win32PeersTest PRIVATE Unit1 vcl::backend GTest::gtest_main uuid)
 target_include_directories(Win32PeersTest PRIVATE ${PROJECT_SOURCE_DIR}/tests/core)

@@ -2,8 +2,9 @@
 // The Qt back-end's widget set, and the way from a core object to the widget behind it.
 //
 // Implemented:
-// - pointer down, move, up on the button, with button, place, pointer id and kind (a touch
-//   Qt turns into mouse events is a touch); a double-click reported as one
+// - pointer down, move, up on the button, with button, place, pointer id and kind (from
+//   the event's pointing device: a finger a touch, a pen or an eraser a pen); a
+//   double-click reported as one
 // - press cancel: on the window's deactivation and on hiding (Qt has no capture to lose)
 // - assistive press: the accessible press action (QAbstractButton::clicked)
 // - focus causes: Tab and Shift+Tab, a click, the window's activation; anything else unknown
@@ -11,8 +12,7 @@
 // - Tab wrap at the last field: Qt's own focus chain, in the core's tab order
 // - live region: none in Qt 6.4's AT-SPI; the label is renamed on each announcement
 // - Post: a queued call on the application object
-// Left out: pen pressure and hover; a press cancelled by a touch cancel (Qt sends the
-// mouse release it synthesizes instead).
+// Left out: touch events as such (only the mouse events Qt makes of them), pen hover.
 #pragma once
 
 #include "Forms.h"
