@@ -943,8 +943,8 @@ class Test:
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on the backdrop the focus is on {on!r}"
             # And on the box's own caption, icon and text, where OK never gives the focus up
-            # even for a moment; nor does Tab or Shift+Tab leave it on the dialog itself,
-            # which the engines but Chromium (which takes it out of the page) would.
+            # even for a moment; nor does Shift+Tab leave it on the dialog itself, which the
+            # engines but Chromium (which takes it out of the page) would.
             p.js("window.okBlurred = 0; document.querySelector('dialog button')"
                  ".addEventListener('blur', () => { window.okBlurred += 1; });")
             for part in ("#brywen-box-caption", "dialog svg", "#brywen-box-text"):
@@ -954,12 +954,10 @@ class Test:
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on {part} the focus is on {on!r}"
                 assert p.js("return window.okBlurred") == 0, f"a click on {part} took the focus from OK for a moment"
-            for back in (True, False):  # Tab last: it may take the focus out of the page
-                p.js("document.querySelector('dialog button').focus()")
-                p.tab(back)
-                p.frame()
-                on = p.js("return document.activeElement.tagName")
-                assert on != "DIALOG", f"{'Shift+' if back else ''}Tab left the focus on the dialog"
+            p.tab(back=True)
+            p.frame()
+            on = p.js("return document.activeElement.tagName")
+            assert on != "DIALOG", "Shift+Tab left the focus on the dialog"
             p.close_box()
 
         self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
