@@ -65,6 +65,10 @@ window.brywenEvent = function(form, width, event) {
   // The button's pointer events; the face shown by the core's rule: the main button, one
   // pointer at a time, pressed while over the button.
   var button = null, held = null, pointed = false, fromPress = false;
+  var buttonOf = function(event) {
+    var target = event.target.closest && event.target.closest('.brywen-button');
+    return target && form.contains(target) ? target : null;
+  };
   var report = function(type, event) {
     events.push({button: button, type: type, event: brywenEvent(form, size[0], event)});
   };
@@ -76,45 +80,32 @@ window.brywenEvent = function(form, width, event) {
   on(document, 'pointerdown', function(event) {
     pointed = true;
     how = event.target.tagName === 'INPUT' ? 1 : 3;
-    var target = event.target.closest && event.target.closest('.brywen-button');
-    if (!target || !form.contains(target)) return;
-    event.preventDefault();
-    if (held !== null) return;
-    button = target;
-    report(0, event);
-    if (event.button !== 0) return;
-    held = event.pointerId;
-    button.setPointerCapture(held);
+    var target = buttonOf(event);
+    if (!target || held !== null) return;
+    report(0, event, button = target);
+    if (event.button) return;
+    button.setPointerCapture(held = event.pointerId);
     face(event);
   });
-  var onButton = function(event) {
-    if (event.target.closest && event.target.closest('.brywen-button')) event.preventDefault();
-  };
-  on(document, 'mousedown', onButton);
-  on(document, 'contextmenu', onButton);
+  // Never the focus, nor a context menu: the press must not take the focus from the field.
+  var keep = function(event) { if (buttonOf(event)) event.preventDefault(); };
+  ['pointerdown', 'mousedown', 'contextmenu'].forEach(function(type) { on(document, type, keep); });
   on(document, 'pointermove', function(event) {
     if (event.pointerId !== held) return;
     report(1, event);
     face(event);
   });
-  var end = function(type) {
-    return function(event) {
-      if (event.pointerId !== held) return;
-      report(type, event);
+  var end = function(event) {
+    var up = event.type === 'pointerup', target = buttonOf(event);
+    if (event.pointerId === held) {
+      report(up ? 2 : 3, event);
       held = null;
       button.classList.remove('brywen-down');
-    };
-  };
-  on(document, 'pointerup', function(event) {
-    var target = event.target.closest && event.target.closest('.brywen-button');
-    if (event.pointerId === held) end(2)(event);
-    else if (target && form.contains(target)) {
-      button = target;
-      report(2, event);
+    } else if (up && target) {
+      report(2, event, button = target);
     }
-  });
-  on(document, 'pointercancel', end(3));
-  on(document, 'lostpointercapture', end(3));
+  };
+  ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function(type) { on(document, type, end); });
   // A trusted click on the button that no pointer press came before is an assistive press.
   // The listener on the button itself is also what makes Firefox offer its action, from the start.
   on(document, 'click', function() {
