@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The error box: a modal dialog, made once on first need, closed until a message comes; the
-// core shows one at a time and, once it has closed, moves the focus back itself.
+// core shows one at a time, says when one is coming and, once it has closed, moves the focus
+// back itself.
 
 mergeInto(LibraryManager.library, {
   $Box__deps: ['$Fit', 'brywen_box_closed'],
@@ -84,17 +85,21 @@ mergeInto(LibraryManager.library, {
       // A phone's lines wrap where the core broke them; elsewhere the sheet's width holds.
       box.text.style.maxWidth = Fit.phone ? lineWidth + 'px' : '';
       Box.size();
-      // The field gives up the focus first, and the document its selection, still in the
-      // field: the box's inert backdrop would have the browser place it in the field's text,
-      // and a focused field of a pasted megabyte costs the caret's place on every frame and
-      // hit test. The field keeps its own selection, for its return.
-      var field = document.activeElement;
-      if (field && field.tagName === 'INPUT') field.blur();
-      var selection = getSelection();
-      if (selection) selection.removeAllRanges();
       box.dialog.showModal();
       box.ok.focus();
     },
+  },
+
+  // The core tells of a box on its way from inside the event that raised it. The field
+  // gives up the focus now, and the document its selection, still in the field: the box's
+  // inert backdrop would have the browser place it in the field's text, and a focused field
+  // of a pasted megabyte costs the caret's place on every frame and hit test until the box
+  // is up. The field keeps its own selection, for the core to give it back the focus to.
+  brywen_box_coming: function() {
+    var field = document.activeElement;
+    if (field && field.tagName === 'INPUT') field.blur();
+    var selection = getSelection();
+    if (selection) selection.removeAllRanges();
   },
 
   brywen_box_text_width__deps: ['$Box', '$Dom'],

@@ -17,11 +17,12 @@ window.brywenZoom = function(width, height) {
   return brywenCoarse() ? Math.min(across, (window.innerHeight - 2 * margin) / height, 4) : Math.min(across, 1);
 };
 // A pointer event as the core takes it: the place in the form's units (its client area
-// Width wide), the DOM's button, the pointer's id and kind (0 a mouse, 1 a touch, 2 a pen).
+// Width wide), the DOM's button, the pointer's id and kind (0 a mouse, 1 a touch, 2 a pen);
+// no double-click flag, which the DOM gives no press.
 window.brywenEvent = function(form, width, event) {
   var r = form.getBoundingClientRect(), scale = r.width / width;
   return [event.button, Math.floor((event.clientX - r.left) / scale), Math.floor((event.clientY - r.top) / scale),
-          event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), event.detail > 1];
+          event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), false];
 };
 (function() {
   // The program, fetched from the start (the preload in the head) but run once the form's

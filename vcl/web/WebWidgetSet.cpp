@@ -31,6 +31,7 @@ void brywen_tab_order(int Window, const int* Elements, int Count);
 void brywen_focus(int Element);
 void brywen_show(int Window);
 void brywen_post();
+void brywen_box_coming();
 int brywen_box_text_width(const char16_t* Text, int Length);
 int brywen_box_screen_width();
 bool brywen_box_spans_screen();
@@ -323,6 +324,11 @@ void TWebWidgetSet::Post(std::function<void()> Callback)
 {
     Posted().push_back(std::move(Callback));
     brywen_post();
+}
+
+void TWebWidgetSet::BoxComing()
+{
+    brywen_box_coming();
 }
 
 std::unique_ptr<TBoxMeasure> TWebWidgetSet::MeasureErrorBox()

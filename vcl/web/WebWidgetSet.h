@@ -14,7 +14,8 @@
 //   else unknown; the form's showing reported, the core's focus moves made with focus()
 // - Tab wrap at the last field: none, the browser takes the focus on out of the page
 // - live region: role status, aria-live polite, as the core says; its text written at once
-// - Post: a task of its own (setTimeout)
+// - Post: a task of its own (setTimeout); a box coming: the field gives up the focus, and
+//   the document its selection, at once
 // - before the program comes: the early script (WebEarly.js) shows the first field focused
 //   and selected and the pressed face by the core's rules, and records entries, pointer
 //   events and clicks, which the program replays through the core (WebReplay.js)
@@ -33,6 +34,7 @@ public:
     // so that the form lives on while the page does.
     void Run(TWindowPeer& MainWindow) override;
     void Post(std::function<void()> Callback) override;
+    void BoxComing() override;
     std::unique_ptr<TBoxMeasure> MeasureErrorBox() override;
     void ShowErrorBox(const String& Caption, const String& Text, std::function<void()> Closed) override;
 };
