@@ -3,7 +3,8 @@
 # Drives the page, served from 127.0.0.1, in one engine: Chromium, Firefox ESR or WebKitGTK
 # (Browsers.py), with real pointer, touch and key input as W3C actions. The layout comes from
 # the form compiler's facts table and the cases from the shared tables, as in the desktop
-# tests. Each check reports on its own, on a clean page; what an engine cannot do is skipped
+# tests; the shared input table's web rows are read against the calls the page makes of the
+# core (window.brywenTrace), on the running program and on the early script. Each check reports on its own, on a clean page; what an engine cannot do is skipped
 # with the reason.
 # Usage: PageTest.py --engine chromium --web build/web --facts Unit1.ui.tsv --cases tests/cases
 #        PageTest.py ... --screenshots docs    (takes the README's pictures instead, in Chromium)
