@@ -221,6 +221,7 @@ void TApplication::ShowException(const Exception& E)
 
 void TApplication::PostNextBox()
 {
+    FWidgetSet->BoxComing();
     FWidgetSet->Post([this]() noexcept {
         if (FBoxOpen || FBoxes.empty())
             return;

@@ -54,6 +54,10 @@ public:
     // Runs Callback from the message loop, once the event now being handled is done with;
     // never before this returns. What it does is the core's: a back-end assumes nothing.
     virtual void Post(std::function<void()> Callback) = 0;
+    // An error box is posted, to come up once the event now being handled is done with: what
+    // it will take the focus from may give it up now (the page's field, which would cost the
+    // browser every frame until then with a pasted megabyte in it). Most back-ends need nothing.
+    virtual void BoxComing() {}
 
     virtual std::unique_ptr<TBoxMeasure> MeasureErrorBox() = 0;
     // A modal box with the stop icon, Text and one OK button. Closed runs once it is closed:

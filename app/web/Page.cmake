@@ -4,7 +4,7 @@
 # stylesheet and the early script inline, and the manifest, titled with the form's caption
 # from the facts table FACTS; and last the service worker, whose cache is named after a hash
 # of all of them.
-# cmake -DFACTS=... -DFRAGMENT=... -DRULES=... -DSOURCE=app/web -DOUT=... -DNAME=... -DDESCRIPTION=...
+# cmake -DFACTS=... -DFRAGMENT=... -DRULES=... -DSOURCE=app/web -DEARLY=vcl/web/WebEarly.js -DOUT=... -DNAME=... -DDESCRIPTION=...
 #       -DVERSION=... -P Page.cmake
 
 file(READ ${FACTS} facts)
@@ -71,7 +71,7 @@ endfunction()
 file(READ ${SOURCE}/brywen.css sheet)
 file(READ ${RULES} rules)
 set(style "${sheet}\n/* The form's geometry, from its description. */\n${rules}")
-file(READ ${SOURCE}/early.js early)
+file(READ ${EARLY} early)
 # Its comment lines stay in the source: every first visit would read them.
 string(REGEX REPLACE "(^|\n) *//[^\n]*" "" early "${early}")
 file(READ ${FRAGMENT} form)

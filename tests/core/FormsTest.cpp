@@ -336,6 +336,7 @@ public:
     }
     void Run(TWindowPeer& Window) override { Log.push_back(u"run " + Window.Text()); }
     void Post(std::function<void()> Callback) override { Posted.push_back(std::move(Callback)); }
+    void BoxComing() override { Log.push_back(u"coming box"); }
 
     bool SpansScreen = false; // a phone's box: its lines may run all 60
 
@@ -437,9 +438,11 @@ TEST_F(SeamTest, BuildsThePeersInTheDescriptionsOrderAndReleasesThemBeforeTheWin
 TEST_F(SeamTest, ShowsTheBoxOnceTheClickIsDoneWithItsWordsAndBreaks)
 {
     Form1->Edit1->SetText(String(70, u'7') + u'x');
+    const std::size_t Mark = WidgetSet.Log.size();
     Form1->SpeedButton1->Click();
     EXPECT_TRUE(WidgetSet.Boxes().empty()); // not from inside the click
     EXPECT_EQ(WidgetSet.Posted.size(), 1u);
+    EXPECT_EQ(WidgetSet.Since(Mark), std::vector<String>{u"coming box"}); // told from inside it
     EXPECT_EQ(Form1->Label1->Text(), u"Result");
 
     WidgetSet.RunPosted();

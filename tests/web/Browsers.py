@@ -30,8 +30,8 @@ class Site:
     connections on its port, answers none and counts what was asked: a request that reaches
     it then is one the service worker did not answer."""
 
-    def __init__(self, folder, cache="no-cache"):
-        self.folder, self.cache, self.port = folder, cache, 0
+    def __init__(self, folder, cache="no-cache", host="127.0.0.1", port=0):
+        self.folder, self.cache, self.host, self.port = folder, cache, host, port
         self.requests, self.refused, self.offline = [], [], False
         self.connections, self.lock = set(), threading.Lock()
         self.held, self.let_go = set(), threading.Event()  # paths answered only once let go
@@ -88,7 +88,7 @@ class Site:
             def handle_error(self, request, address):
                 pass  # a browser that went away mid-request: nothing for the test to hear
 
-        self.server = Server(("127.0.0.1", self.port), Handler)
+        self.server = Server((self.host, self.port), Handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -128,7 +128,7 @@ class Site:
 
     @property
     def url(self):
-        return f"http://127.0.0.1:{self.port}/"
+        return f"http://{self.host}:{self.port}/"
 
 
 def end_process(process, group=False):

@@ -3,7 +3,8 @@
 # Drives the page, served from 127.0.0.1, in one engine: Chromium, Firefox ESR or WebKitGTK
 # (Browsers.py), with real pointer, touch and key input as W3C actions. The layout comes from
 # the form compiler's facts table and the cases from the shared tables, as in the desktop
-# tests. Each check reports on its own, on a clean page; what an engine cannot do is skipped
+# tests; the shared input table's web rows are read against the calls the page makes of the
+# core (window.brywenTrace), on the running program and on the early script. Each check reports on its own, on a clean page; what an engine cannot do is skipped
 # with the reason.
 # Usage: PageTest.py --engine chromium --web build/web --facts Unit1.ui.tsv --cases tests/cases
 #        PageTest.py ... --screenshots docs    (takes the README's pictures instead, in Chromium)
@@ -41,6 +42,19 @@ def read_facts(path):
     # The form's row comes first, and has no index.
     form = next(r for r in rows if r["index"] is None)
     return form, [r for r in rows if r["index"] is not None]
+
+
+def load_input(path, backend="web"):
+    """The shared input table's rows for one back-end: name, native events, the core's calls."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table.read().split("\n"):
+            if line and not line.startswith("#"):
+                name, backends, native, core = line.split("\t")
+                if backend in backends.split():
+                    split = lambda cell: [] if cell == "-" else [e.strip() for e in cell.split(",")]  # noqa: E731
+                    rows.append((name, split(native), split(core)))
+    return rows
 
 
 def png_pixels(data):
@@ -314,9 +328,13 @@ class Test:
         self.form, self.controls = read_facts(args.facts)
         self.calculate = load_cases(os.path.join(args.cases, "Calculate.tsv"))
         self.refused = load_cases(os.path.join(args.cases, "Refused.tsv"))
+        self.input = load_input(os.path.join(args.cases, "Input.tsv"))
         self.font = -self.form["fontHeight"]
         self.checks = Checks()
         self.site = Site(args.web)
+        # Another origin on the same port, which nothing of the page, its worker included, may
+        # ask for: it records whatever reaches it.
+        self.elsewhere = Site(tempfile.mkdtemp(prefix="brywen-elsewhere-"), host="127.0.0.2", port=self.site.port)
         self.page = Page(self.engine)
 
     def chosen(self, name):
@@ -631,6 +649,162 @@ class Test:
             time.sleep(0.05)
             assert p.kept() == "Result" and not p.box_open()
 
+        # The shared input table's web rows: the native events, made for real, and the calls
+        # the page makes of them (read where the page reports to the core), in the table's
+        # words; after each event the face the core's calls so far give, and at the end the
+        # click they make and the field's selection they leave. Once on the running program,
+        # once on the early script with the wasm held back at the server, whose record the
+        # program then replays through the core.
+        button = self.control("SpeedButton1")
+        bounds = [int(button[k]) for k in ("left", "top", "width", "height")]
+
+        def words(call):
+            if call[0] == "enter":
+                return "enter " + {0: "keyboard", 1: "pointer", 2: "window"}.get(call[1], "unknown")
+            if call[0] != "pointer":
+                return call[0]
+            kind, which, x, y, double = call[1], ("left", "middle", "right")[call[2]], call[3], call[4], call[7]
+            place = "in" if bounds[0] <= x < bounds[0] + bounds[2] and bounds[1] <= y < bounds[1] + bounds[3] else "out"
+            return [f"down {which} {place}" + (" double" if double else ""), f"move {place}", f"up {which} {place}",
+                    "cancel"][kind]
+
+        # The core's rule for the face and the click, over the table's calls.
+        def faces(calls):
+            pressed, down, clicks, shown = False, False, 0, []
+            for call in calls:
+                if call == "down left in" and not pressed:
+                    pressed = down = True
+                elif call.startswith("move ") and pressed:
+                    down = call == "move in"
+                elif call.startswith("up left") and pressed:
+                    clicks += call == "up left in"
+                    pressed = down = False
+                elif call == "cancel":
+                    pressed = down = False
+                elif call == "assistive":
+                    clicks += 1
+                shown.append(down)
+            return shown, clicks
+
+        def drive(native, calls, early):
+            x, y = p.centre("SpeedButton1")
+            r = p.rect("SpeedButton1")
+            outside = (x, r["y"] + r["h"] + 30)
+            face = "return document.getElementById('SpeedButton1').classList.contains('brywen-down')"
+            p.js("window.lastPointer = null; addEventListener('pointerdown', (e) => { window.lastPointer = e.pointerId; }, true);"
+                 "for (const i of document.querySelectorAll('input')) i.setSelectionRange(1, 1);")
+            shown, clicks = faces(calls)
+            field, selection, mark, where = None, None, 0, None
+
+            def go(place):
+                nonlocal where
+                if where != place:
+                    p.move(*place)
+                    where = place
+            at, mark = 0, len(p.js("return window.brywenTrace"))
+            while at < len(native):
+                event = native[at].split()
+                pair = at + 1 < len(native) and native[at + 1] == f"release {event[1]} in" and event[0] == "press"
+                if event[0] == "press" and event[1] != "left" and pair:
+                    p.click_at(x, y, event[1])  # the other buttons as one click, as the engines allow
+                    at += 2
+                    continue
+                if event[0] == "press":
+                    go((x, y))
+                    p.down(event[1])
+                elif event[0] == "release":
+                    go((x, y) if event[2] == "in" else outside)
+                    p.up(event[1])
+                elif event[0] == "move":
+                    go((x, y) if event[1] == "in" else outside)
+                elif event[0] == "capture-lost":
+                    # The engine tells of it with the pointer's next event.
+                    p.js("const b = document.getElementById('SpeedButton1');"
+                         "if (b.hasPointerCapture(window.lastPointer)) b.releasePointerCapture(window.lastPointer);")
+                    go((x + 1, y))
+                elif event == ["focus", "tab"]:
+                    field, selection = "Edit2", "all"
+                    p.tab()
+                elif event == ["focus", "backtab"]:
+                    p.js("document.getElementById('Edit2').focus()")
+                    p.js("document.getElementById('Edit1').setSelectionRange(1, 1)")
+                    mark = len(p.js("return window.brywenTrace"))
+                    field, selection = "Edit1", "all"
+                    p.tab(back=True)
+                elif event == ["focus", "click"]:
+                    e2 = p.rect("Edit2")
+                    field, selection = "Edit2", "end"
+                    p.click_at(e2["x"] + e2["w"] - 4, e2["y"] + e2["h"] / 2)
+                elif event == ["focus", "program"]:
+                    field, selection = "Edit2", "all"  # the window's entry, and the field's first
+                    p.js("document.getElementById('Edit2').focus()")
+                else:
+                    raise AssertionError(f"the test makes no {native[at]!r}")
+                p.frame()
+                if len(native) == len(calls):
+                    assert p.js(face) == shown[at], f"after {native[at]!r} the face is {'down' if not shown[at] else 'up'}"
+                at += 1
+            if field:
+                assert p.focused() == field, f"the focus is on {p.focused()!r}, not {field}"
+                start, end, length = p.selection()
+                want = {"all": (0, length), "end": (length, length)}[selection]
+                assert (start, end) == want, f"{field} entered with {start}..{end} of {length} selected, not {want}"
+            return clicks, mark
+
+        def made(calls, mark, early):
+            got = [words(c) for c in p.js("return window.brywenTrace")[mark:]]
+            if early:
+                # The window's first entry, which the early script made, comes first (and again
+                # where the browser told of it only once its window had the focus).
+                assert got[:2] == ["window", "enter unknown"], f"the replay starts {got[:2]}"
+                got = got[2:]
+                while got[:1] == ["enter unknown"] and calls[:1] != ["enter unknown"]:
+                    got = got[1:]
+                if any(c.startswith("enter") for c in calls):
+                    got = got[-len(calls):]  # after what set the row up
+            assert got == calls, f"the core heard {got}, not {calls}"
+
+        for name, native, calls in self.input:
+            if "assistive" in native:
+                continue  # over AT-SPI, in the screen reader's check
+
+            def on_the_program(native=native, calls=calls):
+                p.js("window.brywenTrace = []")
+                clicks, mark = drive(native, calls, False)
+                made(calls, mark, False)
+                if clicks:
+                    p.line("0 Cry, 0 S.Ore", "no click")
+                else:
+                    assert p.kept() == "Result", "a click"
+
+            def on_the_early_script(native=native, calls=calls):
+                slow = Site(self.args.web)
+                slow.hold("/brywen.wasm")
+                try:
+                    p.load(slow.url)
+                    p.wait("the form before its program", "return document.activeElement &&"
+                           " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
+                    p.js("window.brywenTrace = []")
+                    clicks, _ = drive(native, calls, True)
+                    assert p.js("return !!window.brywenEarly"), "the program came before the wasm"
+                    slow.release()
+                    p.wait("the program", "return window.brywenEarly === null")
+                    made(calls, 0, True)
+                    if clicks:
+                        p.line("0 Cry, 0 S.Ore", "no click")
+                    else:
+                        assert p.kept() == "Result", "a click"
+                finally:
+                    slow.stop()
+
+            if "capture-lost" in native and self.engine != "chromium":
+                why = "its WebDriver's pointer sends no pointer capture events"
+                self.skip(f"input: {name}", why)
+                self.skip(f"input before the program: {name}", why)
+                continue
+            self.check(f"input: {name}", on_the_program)
+            self.check(f"input before the program: {name}", on_the_early_script, reopen=False)
+
         self.check("Tab walks the fields in order, each entered with its text selected", tab_order)
         self.check("the page itself selects the text of a field Tab enters", page_selects_on_tab)
         self.check("a click puts the caret where it was clicked", caret_where_clicked)
@@ -769,10 +943,49 @@ class Test:
                 assert p.box_open(), "a click on the backdrop closed the box"
                 on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
                 assert on == "BUTTON OK", f"after a click on the backdrop the focus is on {on!r}"
-            p.key("Enter")
-            p.wait("the box to close", "return !document.querySelector('dialog').open")
+            # And on the box's own caption, icon and text, where OK never gives the focus up
+            # even for a moment; nor does Shift+Tab leave it on the dialog itself, which the
+            # engines but Chromium (which takes it out of the page) would.
+            p.js("window.okBlurred = 0; document.querySelector('dialog button')"
+                 ".addEventListener('blur', () => { window.okBlurred += 1; });")
+            for part in ("#brywen-box-caption", "dialog svg", "#brywen-box-text"):
+                p.click_at(*p.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                                 "return [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2];", part))
+                p.frame()
+                on = p.js("const e = document.activeElement; return e ? e.tagName + ' ' + e.textContent : null")
+                assert on == "BUTTON OK", f"after a click on {part} the focus is on {on!r}"
+                assert p.js("return window.okBlurred") == 0, f"a click on {part} took the focus from OK for a moment"
+            p.tab(back=True)
+            p.frame()
+            on = p.js("return document.activeElement.tagName")
+            assert on != "DIALOG", "Shift+Tab left the focus on the dialog"
+            p.close_box()
 
-        self.check("OK keeps the focus after a click on the backdrop", backdrop_keeps_focus)
+        self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
+
+        # The field gives up the focus, and the document its selection (which was in the
+        # field), before the box comes up: what the box's backdrop would otherwise leave the
+        # browser placing in the field's text.
+        def box_takes_the_field_away():
+            p.fill("Edit1", "12x45")
+            p.js("""const field = document.getElementById('Edit1');
+                window.blurred = null;
+                field.addEventListener('blur', () => {
+                    const d = document.querySelector('dialog');
+                    window.blurred = !(d && d.open);
+                }, {once: true});""")
+            p.click("SpeedButton1")
+            p.wait_box()
+            state = p.js("""const s = getSelection(), form = document.querySelector('main');
+                return [window.blurred, s.rangeCount, s.rangeCount ? form.contains(s.getRangeAt(0).startContainer) : false,
+                        document.activeElement.tagName];""")
+            assert state[0] is True, f"the field kept the focus until the box was open ({state[0]})"
+            assert not state[2], f"the document's selection is in the form with the box open ({state[1]} ranges)"
+            assert state[3] == "BUTTON", f"the focus is on {state[3]}"
+            p.close_box()
+
+        self.check("the field gives up the focus and the document its selection before the box comes up",
+                   box_takes_the_field_away)
 
         def million_paste():
             huge = "<" + "5" * 999998 + ">"
@@ -1182,6 +1395,10 @@ class Test:
         def nothing_stored():
             p.fill("Edit1", "1")
             p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore")
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            p.wait_box()
             state = p.js_async("""const done = arguments[0];
                 indexedDB.databases().then((dbs) => done([document.cookie, localStorage.length,
                     sessionStorage.length, dbs.length]));""")
@@ -1193,7 +1410,23 @@ class Test:
                 cookies = e.cdp("Network.getCookies", {"urls": [self.site.url]})["cookies"]
                 assert not cookies, cookies
 
-        self.check("nothing is stored besides the worker's cache", nothing_stored)
+        self.check("nothing is stored besides the worker's cache, a box opened or not", nothing_stored)
+
+        # A hand-over the worker never took (a load while one worker replaced another leaves
+        # one, which no worker is left to drop): the page drops it once a worker serves it.
+        def hand_over_dropped():
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            name = p.js("return 'brywen ' + new URL('./', location.href).href + ' page'")
+            p.js_async("""const done = arguments[1];
+                caches.open(arguments[0]).then((c) => c.put('brywen.wasm', new Response('left over'))).then(() => done());""",
+                       name)
+            p.open(self.site.url)
+            end = time.monotonic() + 10
+            while name in p.js_async("caches.keys().then(arguments[0])"):
+                assert time.monotonic() < end, f"the hand-over {name!r} is still there"
+                time.sleep(0.1)
+
+        self.check("a hand-over no worker took is dropped by the page", hand_over_dropped)
 
         def stays_on_its_origin():
             p.logs()
@@ -1208,6 +1441,16 @@ class Test:
             files = {url.split("/")[-1] for _, url in asked}
             assert {"brywen.js", "brywen.wasm"} <= files, f"the program's files not among {sorted(files)}"
             assert not away, f"requests elsewhere: {away[:5]} of {len(asked)}"
+            # The worker's too, which no engine lists with the page's: another origin that
+            # records what reaches it, after a load the worker served and a calculation.
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            p.open(self.site.url)
+            p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            p.fill("Edit1", "100")
+            p.click("SpeedButton1")
+            p.line("0 Cry, 0 S.Ore")
+            p.frame()
+            assert not self.elsewhere.requests, f"reached {self.elsewhere.url}: {self.elsewhere.requests[:5]}"
 
         self.check("no request leaves the page's origin", stays_on_its_origin)
 
@@ -1433,6 +1676,8 @@ def main():
     finally:
         test.page.quit()
         test.site.stop()
+        test.elsewhere.stop()
+        shutil.rmtree(test.elsewhere.folder, ignore_errors=True)
     print(f"{args.engine}: {time.monotonic() - started:.0f} s", flush=True)
     status = test.checks.summary()
     return status if test.checks.passed or test.checks.skipped else 1

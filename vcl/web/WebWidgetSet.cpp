@@ -8,15 +8,14 @@
 #include <emscripten.h>
 
 #include <deque>
-#include <optional>
 
-// WebDom.js. An element is known by a number (0 for none); a text goes as UTF-16 code units
-// and their count, so that whatever was typed, lone surrogates included, comes back as it was.
-// An element that reports to the core holds its peer's address, which the page hands back.
+// The page's side (WebDom.js and the files beside it). An element is known by a number (0 for none); a text
+// goes as UTF-16 code units and their count, so that whatever was typed, lone surrogates included, comes back
+// as it was. An element that reports to the core holds its peer's address, which the page hands back.
 extern "C" {
 // Each answers 0 where the page was built without the element.
 int brywen_window(const char16_t* Name, int NameLength, const char16_t* Caption, int CaptionLength, int Width,
-                  int Height);
+                  int Height, void* Form);
 int brywen_edit(const char16_t* Name, int NameLength, void* Peer);
 int brywen_label(const char16_t* Name, int NameLength, bool Live);
 int brywen_speed_button(const char16_t* Name, int NameLength, void* Peer);
@@ -29,8 +28,10 @@ void brywen_select_all(int Element);
 void brywen_set_down(int Element, bool Down);
 void brywen_destroy(int Element);
 void brywen_tab_order(int Window, const int* Elements, int Count);
+void brywen_focus(int Element);
 void brywen_show(int Window);
 void brywen_post();
+void brywen_box_coming();
 int brywen_box_text_width(const char16_t* Text, int Length);
 int brywen_box_screen_width();
 bool brywen_box_spans_screen();
@@ -89,24 +90,27 @@ public:
     void SetText(const String& Text) override { FElement.SetText(Text); }
 };
 
+} // namespace
+
 // The form's element; its text is the document's title.
 class TWebForm : public TWindowPeer
 {
 public:
-    explicit TWebForm(int Id) : FElement(Id) {}
+    explicit TWebForm(TForm& Form)
+        : Form(Form), FElement(brywen_window(Form.Name.data(), Length(Form.Name), Form.Caption.data(),
+                                             Length(Form.Caption), Form.ClientWidth, Form.ClientHeight, this))
+    {}
     String Text() const override { return FElement.Text(); }
     void SetText(const String& Text) override { FElement.SetText(Text); }
     void SetTabOrder(const std::vector<TControlPeer*>& Stops) override;
-    // The page still moves the focus itself: to the first stop when the form is shown, and
-    // back to the field when its box closes (WebDom.js), so the core's request is met already.
-    void SetFocus(TControlPeer&) override {}
+    void SetFocus(TControlPeer& Control) override;
     int Id() const { return FElement.Id; }
+
+    TForm& Form;
 
 private:
     TElement FElement;
 };
-
-} // namespace
 
 // The page reports how the focus came to the field; the core says whether it selects.
 class TWebEdit : public TWebPeer<TEditPeer>
@@ -120,37 +124,15 @@ public:
     TEdit& Control;
 };
 
-// The result line. Where the core makes it a live region, its new text goes into the page
-// only when the core announces it: for a live region, writing the text is what makes a
-// screen reader read it.
+// The result line, a live region where the core makes it one: a screen reader reads each
+// text written into it, so the announcement is the writing itself.
 class TWebLabel : public TWebPeer<TLabelPeer>
 {
 public:
     explicit TWebLabel(const TLabel& Control)
-        : TWebPeer(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion())),
-          FLive(Control.LiveRegion())
+        : TWebPeer(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion()))
     {}
-    String Text() const override { return FPending ? *FPending : TWebPeer::Text(); }
-    void SetText(const String& Text) override
-    {
-        if (FLive && FShown)
-            FPending = Text;
-        else
-            TWebPeer::SetText(Text);
-        FShown = true; // the first text is the one the label is made with, not news
-    }
-    void Announce() override
-    {
-        if (!FPending)
-            return;
-        TWebPeer::SetText(*FPending);
-        FPending.reset();
-    }
-
-private:
-    const bool FLive;
-    bool FShown = false;
-    std::optional<String> FPending;
+    void Announce() override {}
 };
 
 // The page reports the pointer on the button; the core decides the click and the face.
@@ -165,7 +147,10 @@ public:
     TSpeedButton& Control;
 };
 
-namespace {
+void TWebForm::SetFocus(TControlPeer& Control)
+{
+    brywen_focus(dynamic_cast<TWebElement&>(Control).Id());
+}
 
 void TWebForm::SetTabOrder(const std::vector<TControlPeer*>& Stops)
 {
@@ -174,6 +159,8 @@ void TWebForm::SetTabOrder(const std::vector<TControlPeer*>& Stops)
         Ids.push_back(dynamic_cast<TWebElement&>(*Stop).Id());
     brywen_tab_order(FElement.Id, Ids.data(), static_cast<int>(Ids.size()));
 }
+
+namespace {
 
 std::deque<std::function<void()>>& Posted()
 {
@@ -201,17 +188,20 @@ public:
     bool SpansScreen() const override { return brywen_box_spans_screen(); }
 };
 
-// What the page reports of the pointer, as the core's event: the page tells whether the
-// pointer is over the button, which becomes a point on it or just left of it.
-TPointerEvent Pointer(const TSpeedButton& Button, int DomButton, bool Inside)
+// A pointer event as the page reports it: the DOM's button (0 the main one, a touch or a
+// pen's contact; 1 the middle; 2 the right) and pointerType (0 a mouse, 1 a touch, 2 a pen),
+// the place in the form's units.
+TPointerEvent Pointer(int Button, int X, int Y, int Id, int Kind, bool DoubleClick)
 {
     TPointerEvent Event;
-    Event.Button = DomButton == 1   ? TMouseButton::mbMiddle
-                   : DomButton == 2 ? TMouseButton::mbRight
-                                    : TMouseButton::mbLeft;
-    Event.X = Inside ? Button.Left + Button.Width / 2 : Button.Left - 1;
-    Event.Y = Button.Top + Button.Height / 2;
-    Event.PointerId = 1; // the page follows the one pointer the button holds
+    Event.Button = Button == 1   ? TMouseButton::mbMiddle
+                   : Button == 2 ? TMouseButton::mbRight
+                                 : TMouseButton::mbLeft;
+    Event.X = X;
+    Event.Y = Y;
+    Event.PointerId = Id;
+    Event.Kind = Kind == 1 ? TPointerKind::pkTouch : Kind == 2 ? TPointerKind::pkPen : TPointerKind::pkMouse;
+    Event.DoubleClick = DoubleClick;
     return Event;
 }
 
@@ -221,42 +211,49 @@ TPointerEvent Pointer(const TSpeedButton& Button, int DomButton, bool Inside)
 // whatever a handler raises to the application.
 extern "C" {
 
-// How: 0 the keyboard, 1 the pointer, 2 the window.
+// How: 0 the keyboard (the page's Tab), 1 a pointer press on the field; anything else is
+// what the page cannot attribute.
 EMSCRIPTEN_KEEPALIVE void brywen_enter(TWebEdit* Peer, int How) noexcept
 {
     Peer->Control.Enter(How == 0   ? TFocusEntry::feKeyboard
                         : How == 1 ? TFocusEntry::fePointer
-                                   : TFocusEntry::feWindow);
+                                   : TFocusEntry::feUnknown);
 }
 
-// A DOM event's button: 0 the main one (the left, or a touch), 1 the middle, 2 the right.
-// Answers whether the button is now pressed, so that the page captures the pointer.
-// A press is reported only on the button, so it is over it.
-EMSCRIPTEN_KEEPALIVE bool brywen_mouse_down(TWebSpeedButton* Peer, int Button) noexcept
+// The form shown, or its page given the focus again.
+EMSCRIPTEN_KEEPALIVE void brywen_window_focused(TWebForm* Peer) noexcept
 {
-    if (Button >= 0 && Button <= 2)
-        Peer->Control.PointerDown(Pointer(Peer->Control, Button, true));
+    try {
+        Peer->Form.WindowFocused();
+    } catch (...) {
+        // Moving the focus raises nothing of the page's; left is running out of memory.
+    }
+}
+
+// Type: 0 down, 1 move, 2 up, 3 the pointer's events taken away. Answers whether the
+// button is now pressed, so that the page keeps the pointer's events for it.
+EMSCRIPTEN_KEEPALIVE bool brywen_pointer(TWebSpeedButton* Peer, int Type, int Button, int X, int Y, int Id,
+                                         int Kind, bool DoubleClick) noexcept
+{
+    const TPointerEvent Event = Pointer(Button, X, Y, Id, Kind, DoubleClick);
+    switch (Type) {
+    case 0:
+        Peer->Control.PointerDown(Event);
+        break;
+    case 1:
+        Peer->Control.PointerMove(Event);
+        break;
+    case 2:
+        Peer->Control.PointerUp(Event);
+        break;
+    default:
+        Peer->Control.PointerCancel();
+        break;
+    }
     return Peer->Control.Pressed();
 }
 
-EMSCRIPTEN_KEEPALIVE void brywen_mouse_move(TWebSpeedButton* Peer, bool Inside) noexcept
-{
-    Peer->Control.PointerMove(Pointer(Peer->Control, 0, Inside));
-}
-
-EMSCRIPTEN_KEEPALIVE bool brywen_mouse_up(TWebSpeedButton* Peer, int Button, bool Inside) noexcept
-{
-    if (Button >= 0 && Button <= 2)
-        Peer->Control.PointerUp(Pointer(Peer->Control, Button, Inside));
-    return Peer->Control.Pressed();
-}
-
-EMSCRIPTEN_KEEPALIVE void brywen_mouse_cancel(TWebSpeedButton* Peer) noexcept
-{
-    Peer->Control.PointerCancel();
-}
-
-EMSCRIPTEN_KEEPALIVE void brywen_accessible_click(TWebSpeedButton* Peer) noexcept
+EMSCRIPTEN_KEEPALIVE void brywen_assistive_press(TWebSpeedButton* Peer) noexcept
 {
     Peer->Control.AssistivePress();
 }
@@ -288,11 +285,10 @@ std::unique_ptr<TWindowPeer> TWebWidgetSet::CreateWindow(TForm& Form)
 {
     // The page was built with the form (FormCompiler --page): its look and geometry are there
     // already, and the program adopts its elements by their names.
-    const int Id = brywen_window(Form.Name.data(), Length(Form.Name), Form.Caption.data(),
-                                 Length(Form.Caption), Form.ClientWidth, Form.ClientHeight);
-    if (!Id)
+    auto Window = std::make_unique<TWebForm>(Form);
+    if (!Window->Id())
         throw EComponentError(u"%s: the page was built without it", {String(Form.Name)});
-    return std::make_unique<TWebForm>(Id);
+    return Window;
 }
 
 std::unique_ptr<TControlPeer> TWebWidgetSet::CreatePeer(TWindowPeer&, TControl& Control)
@@ -328,6 +324,11 @@ void TWebWidgetSet::Post(std::function<void()> Callback)
 {
     Posted().push_back(std::move(Callback));
     brywen_post();
+}
+
+void TWebWidgetSet::BoxComing()
+{
+    brywen_box_coming();
 }
 
 std::unique_ptr<TBoxMeasure> TWebWidgetSet::MeasureErrorBox()

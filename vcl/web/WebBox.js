@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// The error box: a modal dialog, made once on first need, closed until a message comes; the
+// core shows one at a time, says when one is coming and, once it has closed, moves the focus
+// back itself.
+
+mergeInto(LibraryManager.library, {
+  $Box__deps: ['$Fit', 'brywen_box_closed'],
+  $Box: {
+    box: null,
+    widths: null, // of the pieces of the box's text measured so far
+    canvas: null,
+    margin: 16,
+    // The box at the form's scale, and within the viewport whatever its scale.
+    size: function() {
+      var style = Box.box.dialog.style, margin = Box.margin;
+      style.zoom = String(Fit.zoom);
+      style.maxWidth = (document.documentElement.clientWidth - margin) / Fit.zoom + 'px';
+      style.maxHeight = (window.innerHeight - margin) / Fit.zoom + 'px';
+    },
+    stopIcon: function() {
+      var svg = 'http://www.w3.org/2000/svg', icon = document.createElementNS(svg, 'svg');
+      icon.setAttribute('viewBox', '0 0 32 32');
+      icon.setAttribute('class', 'brywen-stop');
+      icon.setAttribute('aria-hidden', 'true');
+      var circle = document.createElementNS(svg, 'circle');
+      circle.setAttribute('cx', '16');
+      circle.setAttribute('cy', '16');
+      circle.setAttribute('r', '15');
+      var cross = document.createElementNS(svg, 'path');
+      cross.setAttribute('d', 'M10.5 10.5 21.5 21.5M21.5 10.5 10.5 21.5');
+      icon.appendChild(circle);
+      icon.appendChild(cross);
+      return icon;
+    },
+    make: function() {
+      if (Box.box) return Box.box;
+      var dialog = document.createElement('dialog');
+      dialog.className = 'brywen-box';
+      dialog.setAttribute('role', 'alertdialog');
+      dialog.setAttribute('aria-modal', 'true');
+      dialog.setAttribute('aria-labelledby', 'brywen-box-caption');
+      dialog.setAttribute('aria-describedby', 'brywen-box-text');
+      var caption = document.createElement('div');
+      caption.className = 'brywen-box-caption';
+      caption.id = 'brywen-box-caption';
+      var body = document.createElement('div');
+      body.className = 'brywen-box-body';
+      var text = document.createElement('p');
+      text.id = 'brywen-box-text';
+      body.appendChild(Box.stopIcon());
+      body.appendChild(text);
+      var buttons = document.createElement('div');
+      buttons.className = 'brywen-box-buttons';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      buttons.appendChild(ok);
+      dialog.appendChild(caption);
+      dialog.appendChild(body);
+      dialog.appendChild(buttons);
+      document.body.appendChild(dialog);
+      ok.addEventListener('click', function() { dialog.close(); });
+      // OK keeps the focus, as in a desktop box: a press elsewhere in the box or on the form
+      // behind it (which the backdrop is) would give it to the dialog, where Enter does nothing.
+      dialog.addEventListener('mousedown', function(event) {
+        if (event.target !== ok) event.preventDefault();
+      });
+      // Tab and Shift+Tab give it to the dialog itself in Firefox and WebKitGTK, which Firefox
+      // finishes after this event: OK takes it back once that is done.
+      dialog.addEventListener('focusin', function(event) {
+        if (event.target !== ok) setTimeout(function() { if (dialog.open) ok.focus(); }, 0);
+      });
+      // Escape closes it too, as the dialog's own cancel; either way the core hears of it,
+      // which gives the focus back and shows the next box if one waits.
+      dialog.addEventListener('close', function() { _brywen_box_closed(); });
+      window.addEventListener('resize', function() { if (dialog.open) Box.size(); });
+      Box.box = {dialog: dialog, caption: caption, text: text, ok: ok};
+      return Box.box;
+    },
+    open: function(caption, text, lineWidth) {
+      var box = Box.make();
+      Box.canvas = null; // the next box measures afresh
+      box.caption.textContent = caption;
+      box.text.textContent = text;
+      // A phone's lines wrap where the core broke them; elsewhere the sheet's width holds.
+      box.text.style.maxWidth = Fit.phone ? lineWidth + 'px' : '';
+      Box.size();
+      box.dialog.showModal();
+      box.ok.focus();
+    },
+  },
+
+  // The core tells of a box on its way from inside the event that raised it. The field
+  // gives up the focus now, and the document its selection, still in the field: the box's
+  // inert backdrop would have the browser place it in the field's text, and a focused field
+  // of a pasted megabyte costs the caret's place on every frame and hit test until the box
+  // is up. The field keeps its own selection, for the core to give it back the focus to.
+  brywen_box_coming: function() {
+    var field = document.activeElement;
+    if (field && field.tagName === 'INPUT') field.blur();
+    var selection = getSelection();
+    if (selection) selection.removeAllRanges();
+  },
+
+  brywen_box_text_width__deps: ['$Box', '$Dom'],
+  brywen_box_text_width: function(text, length) {
+    // The box's font, read once for the text of one box.
+    if (!Box.canvas) {
+      var style = getComputedStyle(Box.make().text);
+      Box.canvas = document.createElement('canvas').getContext('2d');
+      Box.canvas.font = style.fontStyle + ' ' + style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+      Box.widths = new Map();
+    }
+    // The core measures the same pieces again as it looks for where the lines break.
+    var piece = Dom.text(text, length), width = Box.widths.get(piece);
+    if (width === undefined) {
+      width = Math.ceil(Box.canvas.measureText(piece).width);
+      Box.widths.set(piece, width);
+    }
+    return width;
+  },
+
+  // In the box's pixels, which a phone scales up with the form. A phone's box spans the
+  // viewport but for its margin, and its lines take what its border and padding leave.
+  brywen_box_screen_width__deps: ['$Box', '$Fit'],
+  brywen_box_screen_width: function() {
+    var width = document.documentElement.clientWidth;
+    if (!Fit.phone) return Math.floor(width / Fit.zoom);
+    var box = Box.make(), outer = getComputedStyle(box.dialog), inner = getComputedStyle(box.text.parentNode);
+    var frame = [outer.borderLeftWidth, outer.borderRightWidth, inner.paddingLeft, inner.paddingRight]
+                    .reduce(function(sum, length) { return sum + parseFloat(length); }, 0);
+    return Math.floor((width - Box.margin) / Fit.zoom - frame);
+  },
+
+  brywen_box_spans_screen__deps: ['$Fit'],
+  brywen_box_spans_screen: function() {
+    return Fit.phone;
+  },
+
+  brywen_show_box__deps: ['$Box', '$Dom'],
+  brywen_show_box: function(caption, captionLength, text, length, lineWidth) {
+    Box.open(Dom.text(caption, captionLength), Dom.text(text, length), lineWidth);
+  },
+});
