@@ -95,10 +95,12 @@ def bench(args, engine):
 
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
-    # The bare page has the same sheet inline, as the page now has: no fetch before its frame.
-    sheet = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web", "brywen.css")
-    with open(sheet, encoding="utf-8") as f:
-        style = f.read()
+    # The bare page has the same sheet inline, as the page has, without the form's own rules:
+    # no fetch before its frame.
+    with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
+        page_html = f.read()
+    style = page_html[page_html.index("<style>") + len("<style>"):page_html.index("</style>")]
+    style = style[:style.index("\n/* The form's geometry, from its description. */")]
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"], style))
     with open(os.path.join(folder, "minimal.html"), "w", encoding="utf-8") as f:
