@@ -20,8 +20,7 @@ QString Background(const Form& F)
     return F.Color == u"clBtnFace" ? Latin1(ButtonFaceColour) : QStringLiteral("#ffffff");
 }
 
-// The form's elements carry the facts the core decides (a label's live region, the tab stops)
-// from the start; the back-end sets them again on adoption.
+// Text in an element or an attribute's quotes.
 QString Html(QString Text)
 {
     return Text.replace(u'&', QStringLiteral("&amp;"))
@@ -84,6 +83,8 @@ QString CMakeString(QString Text)
 
 } // namespace
 
+// The elements carry the facts the core decides (a label's live region, the tab stops) from
+// the start; the back-end sets them again on adoption.
 QString Fragment(const Form& F)
 {
     QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\">\n"
