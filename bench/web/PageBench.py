@@ -6,8 +6,10 @@
 # sans-serif (both made from the facts table), taken in turn (not in WebKitGTK,
 # whose driver runs no script before the page's); the bytes of a first visit, compressed; click
 # to new result line; a million characters pasted into a field to the error box. No timed load
-# goes through a service worker, nor is watched by the DevTools.
+# goes through a service worker, nor is watched by the DevTools. --fresh times first visits in a
+# browser context of their own too; --also times other builds of the page in the same turns.
 # Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium ...]
+#                     [--fresh] [--also NAME=DIR ...]
 import argparse
 import gzip
 import html
@@ -148,6 +150,10 @@ def main():
     parser.add_argument("--facts", required=True)
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--engine", action="append", choices=ENGINES)
+    parser.add_argument("--also", action="append", default=[], metavar="NAME=DIR",
+                        type=lambda v: tuple(v.split("=", 1)) if "=" in v and v.split("=", 1)[0].isalnum()
+                        else parser.error(f"--also takes NAME=DIR, not {v}"),
+                        help="another build of the page, timed in turn with this one (before and after a change)")
     parser.add_argument("--fresh", action="store_true",
                         help="also time first visits each in a browser context of its own")
     args = parser.parse_args()
@@ -172,6 +178,8 @@ def bench(args, engine):
         f.write(baseline(form, controls, -form["fontHeight"], style))
     with open(os.path.join(folder, "minimal.html"), "w", encoding="utf-8") as f:
         f.write(minimal(form, controls))
+    for name, web in args.also:
+        shutil.copytree(web, os.path.join(folder, name))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
     # watch every request.
     page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
@@ -211,7 +219,8 @@ def bench(args, engine):
         if args.fresh:
             modes.append(("fresh context", first.url, lambda at: fresh(page.e, at, NO_WORKER + READY)))
         for mode, at, load in modes if timed else ():
-            others = {"baseline": "baseline.html", "minimal": "minimal.html"}
+            others = {"baseline": "baseline.html", "minimal": "minimal.html",
+                      **{name: f"{name}/" for name, _ in args.also}}
             load(at)
             for other in others.values():
                 load(at + other)
@@ -295,6 +304,9 @@ def bench(args, engine):
         a, b, m = median(runs["brywen"]), median(runs["baseline"]), median(runs["minimal"])
         print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f} {b:10.1f} {a / b:7.3f}"
               f" {m:10.1f} {a / m:7.3f} {goals.get(mode, ''):7}")
+        for name, _ in args.also:
+            o = median(runs[name])
+            print(f"  {'  ' + name:40} {o:10.1f} {'':10} {o / b:7.3f} {'':10} {o / m:7.3f}")
     print(f"  {'the page alone, gzip -9 (KiB)':40} {compressed(page_files) / 1024:10.1f}"
           f"   ({', '.join(page_files)})")
     print(f"  {'first visit, gzip -9 (KiB)':40} {compressed(sent) / 1024:10.1f}"
