@@ -4,6 +4,7 @@
 // page's style, the icon tool paints with them): standard C++ and no other header of the core.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The button face, where the colour is fixed rather than the system's: the page's form and its
@@ -21,8 +22,7 @@ inline constexpr std::string_view BoxFont = "\"Segoe UI\"";
 
 // A label known by its text is a polite live region: a screen reader reads each new text. One
 // with a name of its own is not renamed by its text, so there is nothing to read.
-// Of any standard string type, so that the core's inlines as it did.
-template <class TString> constexpr bool IsLiveRegion(const TString& AccessibleName)
+constexpr bool IsLiveRegion(const std::u16string& AccessibleName)
 {
     return AccessibleName.empty();
 }
