@@ -6,7 +6,7 @@
 //        MakeIcons --png MAINICON.xpm OUT.png SIZE         (the picture, transparent round it)
 //        MakeIcons --maskable MAINICON.xpm OUT.png SIZE [#RRGGBB]
 //            (a maskable web-app icon: the picture inside the safe zone, the central circle
-//            of 80 % of the size, on a solid background, by default the button face #F0F0F0)
+//            of 80 % of the size, on a solid background, by default the button face of Look.h)
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
+
+#include "Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +215,8 @@ int WritePng(const QStringList& Args)
         std::fprintf(stderr, "a PNG size is 1 to 4096 pixels, not %s\n", qPrintable(Args[4]));
         return 2;
     }
-    const QColor Background(Args.size() == 6 ? Args[5] : QStringLiteral("#F0F0F0"));
+    const QColor Background(
+        Args.size() == 6 ? Args[5] : QString::fromLatin1(ButtonFaceColour.data(), ButtonFaceColour.size()));
     if (!Background.isValid()) {
         std::fprintf(stderr, "not a colour: %s\n", qPrintable(Args[5]));
         return 2;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorBox.h"
+#include "Look.h"
 #include "UnicodeTables.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@ namespace {
 
 constexpr std::size_t ShownWhole = 200;
 constexpr std::size_t ShownEnd = 100;
-constexpr int LineWidthAt96 = 400;
 
 // The code point at I and how many code units it takes; a lone surrogate stands for itself.
 char32_t CodePointAt(std::u16string_view Text, std::size_t I, std::size_t& Length)
@@ -76,7 +76,7 @@ String ErrorBoxText(const Exception& E)
 int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch, bool SpansScreen)
 {
     // In 64 bits: a screen's figures are the system's and may be anything.
-    const std::int64_t Line = std::int64_t{LineWidthAt96} * std::max(PixelsPerInch, 1) / 96;
+    const std::int64_t Line = std::int64_t{BoxLineWidthAt96} * std::max(PixelsPerInch, 1) / 96;
     const std::int64_t Screen = std::max(ScreenWidth, 0);
     return static_cast<int>(std::min<std::int64_t>(Line, SpansScreen ? Screen : Screen / 2));
 }

@@ -20,8 +20,8 @@ String Shortened(const String& Text);
 // The words of the error box for E: its message, long inserted texts shortened, and a full stop.
 String ErrorBoxText(const Exception& E);
 
-// The widest a line of the box may run: 400 pixels at 96 pixels per inch, and never more
-// than half the usable width of the screen (both in the same pixels). A box that spans the
+// The widest a line of the box may run: BoxLineWidthAt96 (Look.h) at 96 pixels per inch, and
+// never more than half the usable width of the screen (both in the same pixels). A box that spans the
 // screen, as on a phone, may run its lines the whole width the screen leaves them.
 int ErrorBoxWidth(int ScreenWidth, int PixelsPerInch, bool SpansScreen = false);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "Look.h"
 
 // How the focus came to a field, as the back-end saw it.
 enum class TFocusEntry {
@@ -50,9 +51,7 @@ public:
     TLabel() : TControl(TControlKind::ckLabel) {}
     TAlignment Alignment = TAlignment::taLeftJustify;
 
-    // A label known by its text is a polite live region: a screen reader reads each new
-    // text. One with a name of its own is not renamed by its text, so there is nothing to read.
-    bool LiveRegion() const { return AccessibleName.empty(); }
+    bool LiveRegion() const { return IsLiveRegion(AccessibleName); }
     bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TLabelPeer*>(&Peer); }
 
 protected:

@@ -6,20 +6,24 @@
 # sans-serif (both made from the facts table), taken in turn (not in WebKitGTK,
 # whose driver runs no script before the page's); the bytes of a first visit, compressed; click
 # to new result line; a million characters pasted into a field to the error box. No timed load
-# goes through a service worker, nor is watched by the DevTools.
+# goes through a service worker, nor is watched by the DevTools. --fresh times first visits in a
+# browser context of their own too; --also times other builds of the page in the same turns.
 # Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium ...]
+#                     [--fresh] [--also NAME=DIR ...]
 import argparse
 import gzip
 import html
+import json
 import os
 import shutil
 import statistics
 import sys
 import tempfile
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from PageTest import Page, Site, read_facts  # noqa: E402
-from Browsers import ENGINES  # noqa: E402
+from Browsers import ENGINES, WebSocket  # noqa: E402
 
 # When the form takes input: the first frame drawn once the first field has the focus, in ms
 # from the navigation's start (a frame waits for the stylesheet).
@@ -73,6 +77,69 @@ def minimal(form, controls):
             + "".join(rows) + "</main></body></html>\n")
 
 
+# Asked once the page has loaded, and answered from within it: polling from here would take
+# the page's main thread while it starts.
+POLL = """const done = arguments[0];
+    const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
+    poll();"""
+
+
+class Browser:
+    """Chromium's DevTools session for the whole browser, kept for the run."""
+
+    def __new__(cls, e):
+        if not hasattr(e, "bench_browser"):
+            e.bench_browser = super().__new__(cls)
+            where = e.driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
+            host, port = where.rsplit(":", 1)
+            with urllib.request.urlopen(f"http://{where}/json/version") as answer:
+                path = "/" + json.load(answer)["webSocketDebuggerUrl"].split("/", 3)[3]
+            e.bench_browser.ws, e.bench_browser.next = WebSocket(host, int(port), path), 0
+        return e.bench_browser
+
+    def send(self, method, params=None):
+        self.next += 1
+        self.ws.send(json.dumps({"id": self.next, "method": method, "params": params or {}}))
+        while True:
+            message = json.loads(self.ws.receive())
+            if message.get("id") == self.next:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+
+
+def fresh(e, url, script):
+    """One load in a tab of a browser context of its own, made for it and then thrown away."""
+    if e.name == "chromium":
+        # A page's DevTools session may not make contexts: the browser's own may.
+        browser = Browser(e)
+        context = browser.send("Target.createBrowserContext")["browserContextId"]
+        tab = browser.send("Target.createTarget", {"url": "about:blank", "browserContextId": context})["targetId"]
+        was = e.driver.current_window_handle
+        try:
+            e.driver.switch_to.window(tab)
+            e.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            e.navigate(url)
+            return e.js_async(POLL)
+        finally:
+            e.driver.close()
+            e.driver.switch_to.window(was)
+            browser.send("Target.disposeBrowserContext", {"browserContextId": context})
+    context = e.send("browser.createUserContext", {})["userContext"]
+    tab = e.send("browsingContext.create", {"type": "tab", "userContext": context})["context"]
+    was = e.context
+    try:
+        e.send("script.addPreloadScript", {"functionDeclaration": "() => {\n" + script + "\n}",
+                                           "userContexts": [context]})
+        e.context = tab
+        e.navigate(url)
+        return e.js_async(POLL)
+    finally:
+        e.context = was
+        e.send("browsingContext.close", {"context": tab})
+        e.send("browser.removeUserContext", {"userContext": context})
+
+
 def median(values):
     return statistics.median(values)
 
@@ -83,6 +150,12 @@ def main():
     parser.add_argument("--facts", required=True)
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--engine", action="append", choices=ENGINES)
+    parser.add_argument("--also", action="append", default=[], metavar="NAME=DIR",
+                        type=lambda v: tuple(v.split("=", 1)) if "=" in v and v.split("=", 1)[0].isalnum()
+                        else parser.error(f"--also takes NAME=DIR, not {v}"),
+                        help="another build of the page, timed in turn with this one (before and after a change)")
+    parser.add_argument("--fresh", action="store_true",
+                        help="also time first visits each in a browser context of its own")
     args = parser.parse_args()
     status = 0
     for engine in args.engine or ["chromium", "firefox", "webkit"]:
@@ -95,14 +168,18 @@ def bench(args, engine):
 
     folder = tempfile.mkdtemp(prefix="brywen-bench-")
     shutil.copytree(args.web, folder, dirs_exist_ok=True)
-    # The bare page has the same sheet inline, as the page now has: no fetch before its frame.
-    sheet = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web", "brywen.css")
-    with open(sheet, encoding="utf-8") as f:
-        style = f.read()
+    # The bare page has the same sheet inline, as the page has, without the form's own rules:
+    # no fetch before its frame.
+    with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
+        page_html = f.read()
+    style = page_html[page_html.index("<style>") + len("<style>"):page_html.index("</style>")]
+    style = style[:style.index("\n/* The form's geometry, from its description. */")]
     with open(os.path.join(folder, "baseline.html"), "w", encoding="utf-8") as f:
         f.write(baseline(form, controls, -form["fontHeight"], style))
     with open(os.path.join(folder, "minimal.html"), "w", encoding="utf-8") as f:
         f.write(minimal(form, controls))
+    for name, web in args.also:
+        shutil.copytree(web, os.path.join(folder, name))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
     # watch every request.
     page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
@@ -125,32 +202,33 @@ def bench(args, engine):
         if timed:
             page.e.preload(NO_WORKER + READY)
 
-        # Asked once the page has loaded, and answered from within it: polling from here would
-        # take the page's main thread while it starts.
         def ready(url):
             page.navigate(url)
-            return page.js_async("""const done = arguments[0];
-                const poll = () => window.benchReady ? done(window.benchReady) : setTimeout(poll, 1);
-                poll();""")
+            return page.js_async(POLL)
 
-        # A first visit (nothing kept: every file from the server) and one with the files
-        # fresh in the HTTP cache (as a host's max-age keeps them): the page's own cost, with no
-        # server in the way. The first start of each is not counted: the browser's own warming
-        # up.
+        # A first visit (nothing kept: every file from the server), one with the files fresh
+        # in the HTTP cache (as a host's max-age keeps them): the page's own cost, with no
+        # server in the way; and a first visit in a browser context of its own each time, as a
+        # new visitor's browser is (no process, connection or compiled code kept from the load
+        # before). The first start of each is not counted: the browser's own warming up.
         first = Site(folder, "no-store")
         site = Site(folder, "max-age=3600")
         url = site.url
         starts = {}
-        for mode, at in (("first visit", first.url), ("HTTP cache", url)) if timed else ():
-            others = {"baseline": "baseline.html", "minimal": "minimal.html"}
-            ready(at)
+        modes = [("first visit", first.url, ready), ("HTTP cache", url, ready)]
+        if args.fresh:
+            modes.append(("fresh context", first.url, lambda at: fresh(page.e, at, NO_WORKER + READY)))
+        for mode, at, load in modes if timed else ():
+            others = {"baseline": "baseline.html", "minimal": "minimal.html",
+                      **{name: f"{name}/" for name, _ in args.also}}
+            load(at)
             for other in others.values():
-                ready(at + other)
+                load(at + other)
             starts[mode] = {"brywen": [], **{name: [] for name in others}}
             for _ in range(args.runs):
-                starts[mode]["brywen"].append(ready(at))
+                starts[mode]["brywen"].append(load(at))
                 for name, other in others.items():
-                    starts[mode][name].append(ready(at + other))
+                    starts[mode][name].append(load(at + other))
 
         # Click to line: from the release's time stamp to the line changed, and to the frame
         # after it.
@@ -218,23 +296,26 @@ def bench(args, engine):
     shown = {"chromium": "headless Chromium", "firefox": "headless Firefox", "webkit": "WebKitGTK"}[engine]
     print(f"\nThe page in {shown} from 127.0.0.1, median of {args.runs} loads each,"
           " taken in turn:")
-    print(f"  {'':34} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'minimal':>10} {'ratio':>7} {'goal':>7}")
-    goals = {"first visit": 1.15, "HTTP cache": 1.05}
+    print(f"  {'':40} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'minimal':>10} {'ratio':>7} {'goal':>7}")
+    goals = {"first visit": 1.15, "HTTP cache": 1.05, "fresh context": 1.15}
     if not starts:
-        print(f"  {'navigation to input':34} not measured: no script can run before the page's")
+        print(f"  {'navigation to input':40} not measured: no script can run before the page's")
     for mode, runs in starts.items():
         a, b, m = median(runs["brywen"]), median(runs["baseline"]), median(runs["minimal"])
-        print(f"  {'navigation to input, ' + mode + ' (ms)':34} {a:10.1f} {b:10.1f} {a / b:7.3f}"
+        print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f} {b:10.1f} {a / b:7.3f}"
               f" {m:10.1f} {a / m:7.3f} {goals.get(mode, ''):7}")
-    print(f"  {'the page alone, gzip -9 (KiB)':34} {compressed(page_files) / 1024:10.1f}"
+        for name, _ in args.also:
+            o = median(runs[name])
+            print(f"  {'  ' + name:40} {o:10.1f} {'':10} {o / b:7.3f} {'':10} {o / m:7.3f}")
+    print(f"  {'the page alone, gzip -9 (KiB)':40} {compressed(page_files) / 1024:10.1f}"
           f"   ({', '.join(page_files)})")
-    print(f"  {'first visit, gzip -9 (KiB)':34} {compressed(sent) / 1024:10.1f}"
+    print(f"  {'first visit, gzip -9 (KiB)':40} {compressed(sent) / 1024:10.1f}"
           f"   ({len(sent)} files sent, {unchanged} not modified; goal 100)")
-    print(f"  {'click to new line (ms)':34} {median([c[0] for c in clicks]):10.2f}"
+    print(f"  {'click to new line (ms)':40} {median([c[0] for c in clicks]):10.2f}"
           f"   to the frame after it: {median([c[1] for c in clicks]):.2f} (goal 16)")
-    print(f"  {'million pasted characters to box (ms)':34} {median([c[0] for c in boxes]):10.1f}"
+    print(f"  {'million pasted characters to box (ms)':40} {median([c[0] for c in boxes]):10.1f}"
           f"   to the frame after it: {median([c[1] for c in boxes]):.1f} (goal 200)")
-    print(f"  {'  of which the program (ms)':34} {median([c[2] for c in boxes]):10.1f}"
+    print(f"  {'  of which the program (ms)':40} {median([c[2] for c in boxes]):10.1f}"
           f"   (the rest: the browser's frames with the text in the field)")
     return 0
 

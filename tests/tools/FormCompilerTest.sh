@@ -5,6 +5,7 @@
 set -euo pipefail
 compiler=$1
 here=$(cd "$(dirname "$0")" && pwd)
+sheet=$here/../../vcl/web/brywen.css
 source "$here/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,14 +22,18 @@ edit() { # what goes inside Edit1, on line 7
     printf '  <widget class="TEdit" name="Edit1">\n   %s\n   %s\n  </widget>' "$1" "$geometry"
 }
 
+# The page's writer reads through the same reader: each refusal holds for both outputs.
 refuses() { # line, expected words, controls, after the form
     local ui=$work/case.ui out
     form "$3" "${4:-}" >"$ui"
-    if out=$("$compiler" "$ui" Unit1.h "$work/case.cpp" 2>&1); then
-        echo "  compiled: $(cat "$ui")"
-        return 1
-    fi
-    grep -qF "FormCompiler: $ui:$1: $2" <<<"$out" || { echo "  said: $out"; return 1; }
+    for mode in cpp page; do
+        if [ $mode = cpp ]; then
+            out=$("$compiler" "$ui" Unit1.h "$work/case.cpp" 2>&1)
+        else
+            out=$("$compiler" --page "$ui" "$sheet" "$work/case.html" 2>&1)
+        fi && { echo "  compiled ($mode): $(cat "$ui")"; return 1; }
+        grep -qF "FormCompiler: $ui:$1: $2" <<<"$out" || { echo "  said ($mode): $out"; return 1; }
+    done
 }
 
 check "an unknown property" refuses 7 'Edit1: property maxLength is not understood' \
@@ -82,4 +87,60 @@ compiles() {
         grep -q "^Edit1	TEdit	2	" "$work/Unit1.ui.tsv"
 }
 check "the program's own form compiles" compiles
+
+# The page: the sheet's values put in, the form's rules after it, and no name left unknown.
+page() {
+    local out=$work/page
+    "$compiler" --page "$here/../../form/Unit1.ui" "$sheet" "$out.html" || return 1
+    grep -qF '<input id="Edit1" class="brywen-edit" type="text"' "$out.html" &&
+        ! grep -qE '@[A-Za-z0-9]+@' "$out.css" &&
+        grep -qF 'background: #f0f0f0;' "$out.css" && grep -qF 'max-width: 400px;' "$out.css" &&
+        grep -qF 'font: 12px "Segoe UI", "Liberation Sans", Arial, Helvetica, sans-serif;' "$out.css" &&
+        grep -qF '  font-family: "MS Sans Serif", "Liberation Sans", Arial, Helvetica, sans-serif;' "$out.css" &&
+        grep -qF '  background-color: #f0f0f0;' "$out.css" &&
+        grep -qxF "/* The form's geometry, from its description. */" "$out.css"
+}
+check "the page's style takes the shared values" page
+
+unknown_value() {
+    printf '.brywen-x {\n  color: @TextColour@;\n}\n' >"$work/sheet.css"
+    rm -f "$work/x.html" "$work/x.css"
+    local out
+    if out=$("$compiler" --page "$here/../../form/Unit1.ui" "$work/sheet.css" "$work/x.html" 2>&1); then
+        echo "  took @TextColour@"
+        return 1
+    fi
+    grep -qF "FormCompiler: $work/sheet.css:2: @TextColour@ is no value of Look.h" <<<"$out" &&
+        [ ! -e "$work/x.html" ] && [ ! -e "$work/x.css" ] || { echo "  said: $out"; return 1; }
+}
+check "a sheet's unknown value" unknown_value
+
+# A label known by its text is a live region on the page as in the core; one named is not.
+label() { # name, accessibleName property or nothing
+    printf '  <widget class="TLabel" name="%s">\n   %s\n   %s\n  </widget>\n' "$1" "$2" "$geometry"
+}
+live_regions() {
+    form "$(label Label1 '')$(label Label2 '<property name="accessibleName"><string>Sum</string></property>')" \
+        "" >"$work/labels.ui"
+    "$compiler" --page "$work/labels.ui" "$sheet" "$work/labels.html" &&
+        grep -qF '<div id="Label1" class="brywen-label" role="status" aria-live="polite">' "$work/labels.html" &&
+        grep -qF '<div id="Label2" class="brywen-label" aria-label="Sum">' "$work/labels.html"
+}
+check "the page's live regions" live_regions
+
+# The caption reaches the page's other files as it is, whatever CMake would make of it.
+caption() {
+    local title=$'a "b" \\c ${d} $ENV{HOME} ;e @f@ ]=] <&> tab\tline\nend' xml
+    xml=${title//&/"&amp;"}
+    xml=${xml//</"&lt;"}
+    xml=${xml//$'\t'/"&#9;"}
+    xml=${xml//$'\n'/"&#10;"}
+    form "  <property name=\"windowTitle\"><string>$xml</string></property>" '' >"$work/caption.ui"
+    "$compiler" --page "$work/caption.ui" "$sheet" "$work/caption.html" || return 1
+    printf 'include(%s)\nfile(WRITE %s "${caption}|${background}")\n' "$work/caption.cmake" "$work/got" \
+        >"$work/read.cmake"
+    cmake -P "$work/read.cmake" || return 1
+    [ "$(cat "$work/got")" = "$title|#ffffff" ] || { echo "  read: $(cat "$work/got")"; return 1; }
+}
+check "the caption as the page's files take it" caption
 checks_summary

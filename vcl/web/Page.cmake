@@ -1,26 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Writes the page's static files into OUT beside brywen.js, brywen.wasm and the icons: the
-# document, with the form the form compiler wrote (FRAGMENT, and its rules RULES) and the
-# stylesheet and the early script inline, and the manifest, titled with the form's caption
-# from the facts table FACTS; and last the service worker, whose cache is named after a hash
-# of all of them.
-# cmake -DFACTS=... -DFRAGMENT=... -DRULES=... -DSOURCE=app/web -DEARLY=vcl/web/WebEarly.js -DOUT=... -DNAME=... -DDESCRIPTION=...
-#       -DVERSION=... -P Page.cmake
+# document, with the form and the page's style as the form compiler wrote them (FRAGMENT and
+# STYLE) and the early script (EARLY) inline, and the manifest, titled with the form's caption (set
+# with its colour by VALUES, which the form compiler wrote too); and last the service worker,
+# whose cache is named after a hash of all of them.
+# cmake -DFRAGMENT=... -DSTYLE=... -DVALUES=... -DSOURCE=app/web -DEARLY=vcl/web/WebEarly.js -DOUT=... -DNAME=...
+#       -DDESCRIPTION=... -DVERSION=... -P Page.cmake
 
-file(READ ${FACTS} facts)
-set(cell "[^\t\n]*")
-# The form's row comes first after the heading, and has no index.
-if(NOT facts MATCHES "^[^\n]*\n${cell}\t${cell}\t\t${cell}\t${cell}\t${cell}\t${cell}\t(${cell})\t")
-    message(FATAL_ERROR "${FACTS}: no row for the form")
-endif()
-# The table's escapes undone: \t, \n, \r and \\.
-set(caption "${CMAKE_MATCH_1}")
-string(ASCII 1 mark)
-string(REPLACE "\\\\" "${mark}" caption "${caption}")
-string(REPLACE "\\t" "\t" caption "${caption}")
-string(REPLACE "\\n" "\n" caption "${caption}")
-string(REPLACE "\\r" "\r" caption "${caption}")
-string(REPLACE "${mark}" "\\" caption "${caption}")
+include(${VALUES})
 
 function(escape_html text out)
     string(REPLACE "&" "&amp;" text "${text}")
@@ -66,11 +53,9 @@ function(hash_source text out)
     set(${out} "'sha256-${base64}='" PARENT_SCOPE)
 endfunction()
 
-# The stylesheet and the form's rules inline, as the form itself is: the first frame waits for
-# no fetch. They and the early script are allowed by their hashes.
-file(READ ${SOURCE}/brywen.css sheet)
-file(READ ${RULES} rules)
-set(style "${sheet}\n/* The form's geometry, from its description. */\n${rules}")
+# The style inline, as the form itself is: the first frame waits for no fetch. It and the early
+# script are allowed by their hashes.
+file(READ ${STYLE} style)
 file(READ ${EARLY} early)
 # Its comment lines stay in the source: every first visit would read them.
 string(REGEX REPLACE "(^|\n) *//[^\n]*" "" early "${early}")
@@ -89,7 +74,6 @@ configure_file(${SOURCE}/index.html.in ${OUT}/index.html @ONLY)
 escape_json("${caption}" name)
 escape_json("${NAME}" short_name)
 escape_json("${DESCRIPTION}" description)
-set(background "#f0f0f0") # the button face the form shows
 configure_file(${SOURCE}/manifest.webmanifest.in ${OUT}/manifest.webmanifest @ONLY)
 file(REMOVE ${OUT}/brywen.css)
 
