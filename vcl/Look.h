@@ -22,7 +22,7 @@ inline constexpr std::string_view BoxFont = "\"Segoe UI\"";
 
 // A label known by its text is a polite live region: a screen reader reads each new text. One
 // with a name of its own is not renamed by its text, so there is nothing to read.
-constexpr bool IsLiveRegion(const std::u16string& AccessibleName)
+inline bool IsLiveRegion(const std::u16string& AccessibleName)
 {
     return AccessibleName.empty();
 }

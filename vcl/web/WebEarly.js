@@ -25,9 +25,9 @@ window.brywenEvent = function(form, width, event) {
           event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), false];
 };
 (function() {
-  // The program, fetched from the start (the preload in the head) but run once the form's
-  // first frame is out: run before it, it would hold that frame back. A hidden page draws no
-  // frame, so there it runs at once.
+  // The program, fetched and run at the form's first frame: fetched before it (a preload in
+  // the head), it holds that frame back in Chromium; run before it, it would too. A hidden
+  // page draws no frame, so there it is fetched at once.
   var run = function() {
     var script = document.createElement('script');
     script.src = 'brywen.js';
