@@ -142,6 +142,21 @@ class Page:
         self.held = 0
         self.navigate(url)
 
+    def load_early(self, web):
+        """The page from a server of its own that holds its wasm back, loaded until its form,
+        still without its program, has the focus in Edit1. Returns the server: release it to
+        let the program come, stop it when done."""
+        slow = Site(web)
+        slow.hold("/brywen.wasm")
+        try:
+            self.load(slow.url)
+            self.wait("the form before its program", "return document.activeElement &&"
+                      " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
+        except BaseException:
+            slow.stop()
+            raise
+        return slow
+
     def open(self, url):
         self.load(url)
         # The form takes input before its program arrives; the checks start once it runs.
@@ -440,12 +455,8 @@ class Test:
         # text selected, typing, a press on the button with its face down; the click is
         # answered once the program is there, with what was typed.
         def before_the_program():
-            slow = Site(self.args.web)
-            slow.hold("/brywen.wasm")
+            slow = p.load_early(self.args.web)
             try:
-                p.load(slow.url)
-                p.wait("the form before its program", "return document.activeElement &&"
-                       " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
                 assert p.selection() == [0, 1, 1], f"Edit1's selection {p.selection()}"
                 p.type("69450")
                 assert p.value("Edit1") == "69450", f"Edit1 holds {p.value('Edit1')!r}"
@@ -778,12 +789,8 @@ class Test:
                     assert p.kept() == "Result", "a click"
 
             def on_the_early_script(native=native, calls=calls):
-                slow = Site(self.args.web)
-                slow.hold("/brywen.wasm")
+                slow = p.load_early(self.args.web)
                 try:
-                    p.load(slow.url)
-                    p.wait("the form before its program", "return document.activeElement &&"
-                           " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
                     p.js("window.brywenTrace = []")
                     clicks, _ = drive(native, calls, True)
                     assert p.js("return !!window.brywenEarly"), "the program came before the wasm"
