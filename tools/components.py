@@ -175,8 +175,8 @@ def deb_dependencies(path):
     found = []
     for alternative in depends.split(","):
         name = alternative.split("|")[0].split("(")[0].strip()
-        for spec in (f"{name}:{arch}", name):
-            result = subprocess.run(["dpkg-query", "-W", "-f=${Version} ${Architecture}", spec],
+        for query in (f"{name}:{arch}", name):
+            result = subprocess.run(["dpkg-query", "-W", "-f=${Version} ${Architecture}", query],
                                     capture_output=True, text=True)
             if result.returncode == 0 and result.stdout:
                 version, package_arch = result.stdout.split()

@@ -3,7 +3,7 @@
 // every licence expression through SPDX's grammar, which the schema leaves unchecked.
 'use strict';
 const fs = require('fs');
-const {Spec, Validation} = require('@cyclonedx/cyclonedx-library');
+const {Validation} = require('@cyclonedx/cyclonedx-library');
 const parse = require('spdx-expression-parse');
 
 if (process.argv.length !== 3 || process.argv[2] === '--help') {
@@ -13,7 +13,7 @@ if (process.argv.length !== 3 || process.argv[2] === '--help') {
 
 (async () => {
   const text = fs.readFileSync(process.argv[2], 'utf8');
-  const errors = await new Validation.JsonStrictValidator(Spec.Version.v1dot6).validate(text);
+  const errors = await new Validation.JsonStrictValidator('1.6').validate(text);
   if (errors !== null) {
     console.log(JSON.stringify(errors, null, 2));
     process.exit(1);

@@ -728,11 +728,16 @@ class Test:
                     p.up(event[1])
                 elif event[0] == "move":
                     go((x, y) if event[1] == "in" else outside)
-                elif event[0] == "capture-lost":
+                elif event[0] == "capture-lost" and self.engine == "chromium":
                     # The engine tells of it with the pointer's next event.
                     p.js("const b = document.getElementById('SpeedButton1');"
                          "if (b.hasPointerCapture(window.lastPointer)) b.releasePointerCapture(window.lastPointer);")
                     go((x + 1, y))
+                elif event[0] == "capture-lost":
+                    # Firefox's and WebKit's WebDriver pointers fire no capture events at all, so
+                    # the engine's own is stood in for: what the page makes of it is what is checked.
+                    p.js("document.getElementById('SpeedButton1').dispatchEvent(new PointerEvent("
+                         "'lostpointercapture', {pointerId: window.lastPointer, bubbles: true}))")
                 elif event == ["focus", "tab"]:
                     field, selection = "Edit2", "all"
                     p.tab()
@@ -804,11 +809,6 @@ class Test:
                 finally:
                     slow.stop()
 
-            if "capture-lost" in native and self.engine != "chromium":
-                why = "its WebDriver's pointer sends no pointer capture events"
-                self.skip(f"input: {name}", why)
-                self.skip(f"input before the program: {name}", why)
-                continue
             self.check(f"input: {name}", on_the_program)
             self.check(f"input before the program: {name}", on_the_early_script, reopen=False)
 
