@@ -50,6 +50,16 @@ class TRecordingButton : public TSpeedButton
 public:
     std::vector<std::string> Calls;
 
+    TRecordingButton() = default;
+    // In the place of another button, whose peer it stands in for.
+    explicit TRecordingButton(const TControl& Place)
+    {
+        Left = Place.Left;
+        Top = Place.Top;
+        Width = Place.Width;
+        Height = Place.Height;
+    }
+
     void PointerDown(const TPointerEvent& E) override
     {
         Calls.push_back("down " + Of(E) + (E.DoubleClick ? " double" : ""));

@@ -442,11 +442,7 @@ private slots:
     // in the real window, and the core's calls each makes.
     void turnsEachNativeEventOfTheTableIntoItsCoreCall()
     {
-        TRecordingButton Button;
-        Button.Left = Form1->SpeedButton1->Left;
-        Button.Top = Form1->SpeedButton1->Top;
-        Button.Width = Form1->SpeedButton1->Width;
-        Button.Height = Form1->SpeedButton1->Height;
+        TRecordingButton Button(*Form1->SpeedButton1);
         TQtSpeedButton Face(window(), Button);
         Face.setGeometry(Button.Left, Button.Top, Button.Width, Button.Height);
         Face.show();

@@ -371,11 +371,7 @@ TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
 // in the real form's window, and the core's calls each makes.
 TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
 {
-    TRecordingButton Button;
-    Button.Left = Form1->SpeedButton1->Left;
-    Button.Top = Form1->SpeedButton1->Top;
-    Button.Width = Form1->SpeedButton1->Width;
-    Button.Height = Form1->SpeedButton1->Height;
+    TRecordingButton Button(*Form1->SpeedButton1);
     TWin32SpeedButton ButtonPeer(Frame(), Button);
     TRecordingEdit Edit;
     Edit.Left = 8;
