@@ -6,7 +6,8 @@
 # sans-serif (both made from the facts table), taken in turn (not in WebKitGTK,
 # whose driver runs no script before the page's); the bytes of a first visit, compressed; click
 # to new result line; a million characters pasted into a field to the error box. No timed load
-# goes through a service worker, nor is watched by the DevTools. --fresh times first visits in a
+# goes through a service worker, nor is watched by the DevTools; each in one browser context
+# starts from the same blank page. --fresh times first visits in a
 # browser context of their own too; --also times other builds of the page in the same turns.
 # Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium ...]
 #                     [--fresh] [--also NAME=DIR ...]
@@ -178,6 +179,8 @@ def bench(args, engine):
         f.write(baseline(form, controls, -form["fontHeight"], style))
     with open(os.path.join(folder, "minimal.html"), "w", encoding="utf-8") as f:
         f.write(minimal(form, controls))
+    with open(os.path.join(folder, "blank.html"), "w", encoding="utf-8") as f:
+        f.write("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>-</title></head></html>\n")
     for name, web in args.also:
         shutil.copytree(web, os.path.join(folder, name))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
@@ -202,7 +205,13 @@ def bench(args, engine):
         if timed:
             page.e.preload(NO_WORKER + READY)
 
+        # Each timed load comes from the same blank page of its server, once that has drawn a
+        # frame: leaving a page is part of the next navigation's time (the program's page takes
+        # some 5 ms more to put away than the bare one, in Chromium), which would charge each
+        # page for the one timed before it.
         def ready(url):
+            page.navigate(url[:url.index("/", len("http://"))] + "/blank.html")
+            page.js_async("requestAnimationFrame(() => setTimeout(arguments[0]))")
             page.navigate(url)
             return page.js_async(POLL)
 
