@@ -25,16 +25,16 @@ window.brywenEvent = function(form, width, event) {
           event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), false];
 };
 (function() {
-  // The program, fetched and run at the form's first frame: fetched before it (a preload in
-  // the head), it holds that frame back in Chromium; run before it, it would too. A hidden
-  // page draws no frame, so there it is fetched at once.
+  // The program, fetched and run once the form's first frame is drawn: fetched before it (a
+  // preload in the head), it holds that frame back in Chromium; asked for within the frame,
+  // it still delays it. A hidden page draws no frame, so there it is fetched at once.
   var run = function() {
     var script = document.createElement('script');
     script.src = 'brywen.js';
     document.head.appendChild(script);
   };
   if (document.visibilityState === 'hidden') run();
-  else requestAnimationFrame(run);
+  else requestAnimationFrame(function() { setTimeout(run); });
 
   var form = document.querySelector('main.brywen-form');
   if (!form) return;
@@ -50,7 +50,7 @@ window.brywenEvent = function(form, width, event) {
   // window's own entry is the first one below.
   // Shown at once by the core's rule: a field entered from the keyboard has its text
   // selected, and so has one the window or an unknown cause enters first; a press keeps the caret.
-  var how = 3, showing = false, entered = [], first = form.querySelector('input[tabindex="0"]');
+  var how = 3, showing = false, entered = [], first = document.getElementById(form.dataset.firstStop || '');
   // (keyCode: WebKitGTK names a Shift+Tab's key no key at all.)
   on(document, 'keydown', function(event) { if (event.keyCode === 9) how = 0; });
   on(document, 'focusin', function(event) {
