@@ -128,6 +128,22 @@ live_regions() {
 }
 check "the page's live regions" live_regions
 
+# The page names the first tab stop, whatever the fields' order in the page (top to bottom).
+first_stop() {
+    local second='<property name="geometry"><rect><x>8</x><y>30</y><width>80</width><height>21</height></rect></property>'
+    form "$(edit '')"$'\n'"  <widget class=\"TEdit\" name=\"Edit2\">"$'\n'"   $second"$'\n'"  </widget>" \
+        ' <tabstops><tabstop>Edit2</tabstop><tabstop>Edit1</tabstop></tabstops>' >"$work/stops.ui"
+    "$compiler" --page "$work/stops.ui" "$sheet" "$work/stops.html" &&
+        grep -qF '<main id="Form1" class="brywen-form" aria-label="" data-first-stop="Edit2">' "$work/stops.html" || {
+        echo "  wrote: $(grep -F '<main' "$work/stops.html")"
+        return 1
+    }
+    form "$(label Label1 '')" '' >"$work/nostops.ui"
+    "$compiler" --page "$work/nostops.ui" "$sheet" "$work/nostops.html" &&
+        ! grep -qF 'data-first-stop' "$work/nostops.html"
+}
+check "the page's first tab stop" first_stop
+
 # The caption reaches the page's other files as it is, whatever CMake would make of it.
 caption() {
     local title=$'a "b" \\c ${d} $ENV{HOME} ;e @f@ ]=] <&> tab\tline\nend' xml

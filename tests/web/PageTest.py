@@ -479,6 +479,33 @@ class Test:
         self.check("before its program the form takes typing and a click, answered once it comes",
                    before_the_program, reopen=False)
 
+        # Before its program the window's first entry goes to the form's first tab stop as the
+        # page names it, not to the first field in the page: here the last one.
+        def first_stop_before_the_program():
+            folder = tempfile.mkdtemp(prefix="brywen-page-")
+            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
+            field = self.named("TEdit")[-1]["name"]
+            index = os.path.join(folder, "index.html")
+            with open(index, encoding="utf-8") as f:
+                html, named = re.subn(r'data-first-stop="[^"]*"', f'data-first-stop="{field}"', f.read())
+            assert named == 1, "the page names no first stop"
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(html)
+            slow = Site(folder)
+            slow.hold("/brywen.wasm")
+            try:
+                p.load(slow.url)
+                p.wait(f"{field} to have the focus before the program",
+                       "return document.activeElement && document.activeElement.id === arguments[0]"
+                       " && !!window.brywenEarly", field)
+                assert p.selection()[:2] == [0, len(p.value(field))], f"{field}'s selection {p.selection()}"
+            finally:
+                slow.stop()
+                shutil.rmtree(folder, ignore_errors=True)
+
+        self.check("before its program the focus goes to the first tab stop the page names",
+                   first_stop_before_the_program, reopen=False)
+
         def laid_out():
             assert p.e.title() == form["text"], f"title {p.e.title()!r}"
             size = p.js("const f = document.querySelector('main'); return [f.clientWidth, f.clientHeight]")

@@ -87,9 +87,13 @@ QString CMakeString(QString Text)
 // the start; the back-end sets them again on adoption.
 QString Fragment(const Form& F)
 {
-    QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\">\n"
-                                 "<h1 class=\"brywen-heading\">%3</h1>\n")
-                      .arg(Html(F.Name), Html(F.Caption), Html(F.Caption));
+    // The first stop, for the early script to give the focus to before the core can.
+    const QString FirstStop = F.TabOrder.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(" data-first-stop=\"%1\"").arg(Html(F.TabOrder.first()));
+    QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\"%3>\n"
+                                 "<h1 class=\"brywen-heading\">%4</h1>\n")
+                      .arg(Html(F.Name), Html(F.Caption), FirstStop, Html(F.Caption));
     // Reading order: top to bottom, then left to right. The back-end adopts the elements in the
     // order they come, so this is the order a screen reader reads them in.
     QList<const Control*> Order;
