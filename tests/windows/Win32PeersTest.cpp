@@ -193,11 +193,23 @@ protected:
             }
         }
     }
-    // Tab on the field with the focus, through the loop's own step.
-    static void Tab()
+    // Tab on the field with the focus, through the loop's own step; Shift+Tab with Shift held
+    // in the thread's key state, where IsDialogMessage reads it, and let go after.
+    static void Tab(bool Shift = false)
     {
+        BYTE Keys[256] = {};
+        ASSERT_TRUE(GetKeyboardState(Keys));
+        const BYTE Was = Keys[VK_SHIFT];
+        if (Shift) {
+            Keys[VK_SHIFT] |= 0x80;
+            ASSERT_TRUE(SetKeyboardState(Keys));
+        }
         MSG Message{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
         EXPECT_TRUE(Frame().DialogMessage(Message));
+        if (Shift) {
+            Keys[VK_SHIFT] = Was;
+            SetKeyboardState(Keys);
+        }
     }
     static std::pair<DWORD, DWORD> Selection(HWND Field)
     {
@@ -334,7 +346,8 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
 
 // What a user sees of the entries: the first field selected when the window shows, a click
 // placing the caret, a focus Windows cannot attribute (a screen reader's, a program's
-// SetFocus) keeping the field as it was, and Tab selecting the next field whole.
+// SetFocus) keeping the field as it was, and Tab and Shift+Tab selecting the field they
+// move to whole.
 TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
 {
     const HWND Edit1 = Window(Form1->Edit1), Edit2 = Window(Form1->Edit2), Edit3 = Window(Form1->Edit3);
@@ -365,6 +378,11 @@ TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
     Tab(); // past the last field, back to the first
     EXPECT_EQ(GetFocus(), Edit1);
     EXPECT_EQ(Selection(Edit1), Whole(Edit1));
+
+    SendMessageW(Edit3, EM_SETSEL, 1, 1); // what it kept of the last visit is not what is seen
+    Tab(true);                            // back from the first field, round to the last
+    EXPECT_EQ(GetFocus(), Edit3);
+    EXPECT_EQ(Selection(Edit3), Whole(Edit3));
 }
 
 // The native events of the shared table, sent to a button and a field of the table's own
@@ -416,6 +434,8 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
         } else if (Verb == "focus" && What == "tab") {
             SetFocus(Window(Form1->Edit3));
             Tab();
+        } else if (Verb == "focus" && What == "backtab") {
+            Tab(true); // from the first field, round to the table's, the last stop
         } else if (Verb == "focus" && What == "click") {
             SendMessageW(Field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
             SendMessageW(Field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
