@@ -3,7 +3,8 @@
 // readers, recorded by an annotation service of the test's own that the program obtains
 // through COM as it obtains the system's (Wine's answers E_NOTIMPL to the live setting, so
 // the program's own calls are what is checked); what the native events become in the core,
-// by the shared input table; and what the user then sees of the button, the fields and Post.
+// by the shared input table and by real input marked as a touch's or a pen's; and what the
+// user then sees of the button, the fields and Post.
 #include "InputTable.h"
 #include "Unit1.h"
 #include "Win32AccessibilityIds.h"
@@ -462,6 +463,59 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
         EXPECT_FALSE(Button.Pressed());
     }
     SetFocus(Window(Form1->Edit1));
+}
+
+// Real input, marked as Windows marks the mouse messages it makes of a touch or a pen: the
+// button reads the mark back through GetMessageExtraInfo as the loop dispatches them.
+TEST_F(Win32PeersTest, TellsTheCoreATouchOrAPenByTheMarkOnItsMouseMessages)
+{
+    TRecordingButton Button(*Form1->SpeedButton1);
+    int Clicks = 0;
+    Button.OnClick = [&](TObject*) { ++Clicks; };
+    TWin32SpeedButton ButtonPeer(Frame(), Button);
+    ShowWindow(Window(Form1->SpeedButton1), SW_HIDE); // the input is the recording button's alone
+    Show();
+    RECT Face{};
+    GetWindowRect(ButtonPeer.Handle(), &Face);
+    // A point of the screen in SendInput's absolute units, the screen as 0 to 65535.
+    const auto Absolute = [](LONG Pixel, int Metric) {
+        const LONG Size = GetSystemMetrics(Metric);
+        return (Pixel * 65535 + (Size - 1) / 2) / (Size - 1);
+    };
+    const struct
+    {
+        const char* Name;
+        ULONG_PTR Mark;
+        std::vector<std::string> Calls;
+    } Rows[] = {
+        {"touch", 0xFF515780, {"down left in touch", "up left in touch"}},
+        {"pen", 0xFF515700, {"down left in pen", "up left in pen"}},
+        {"mouse", 0, {"down left in", "up left in"}},
+    };
+    LONG Across = Face.left;
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        Button.Calls.clear();
+        Clicks = 0;
+        // Each row a quarter of the face further on: no press a double-click's second.
+        Across += (Face.right - Face.left) / 4;
+        INPUT Inputs[3] = {};
+        const DWORD Flags[] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+        for (int I = 0; I < 3; ++I) {
+            Inputs[I].type = INPUT_MOUSE;
+            Inputs[I].mi.dx = Absolute(Across, SM_CXSCREEN);
+            Inputs[I].mi.dy = Absolute((Face.top + Face.bottom) / 2, SM_CYSCREEN);
+            Inputs[I].mi.dwFlags = Flags[I] | MOUSEEVENTF_ABSOLUTE;
+            Inputs[I].mi.dwExtraInfo = Row.Mark;
+        }
+        ASSERT_EQ(SendInput(3, Inputs, sizeof(INPUT)), 3u);
+        for (int Turn = 0; Turn < 500 && Button.Calls.size() < Row.Calls.size(); ++Turn) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            Pump();
+        }
+        EXPECT_EQ(Button.Calls, Row.Calls);
+        EXPECT_EQ(Clicks, 1);
+    }
 }
 
 // A press held while the window goes is forgotten: its release, on the window made again,
