@@ -88,10 +88,13 @@ public:
 
 private:
     const char* Place(const TPointerEvent& E) const { return Contains(E.X, E.Y) ? "in" : "out"; }
+    // A touch's or a pen's words end in its kind; a mouse's say none.
     std::string Of(const TPointerEvent& E) const
     {
         const char* const Buttons[] = {"left", "right", "middle"};
-        return std::string(Buttons[static_cast<int>(E.Button)]) + ' ' + Place(E);
+        const char* const Kinds[] = {"", " touch", " pen"};
+        return std::string(Buttons[static_cast<int>(E.Button)]) + ' ' + Place(E) +
+               Kinds[static_cast<int>(E.Kind)];
     }
 };
 

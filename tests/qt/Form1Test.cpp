@@ -56,6 +56,15 @@ class Form1Test : public QObject
     static QLabel* label1() { return QtWidget<QLabel>(Form1->Label1); }
     static QToolButton* button() { return QtWidget<QToolButton>(Form1->SpeedButton1); }
 
+    // The recorded calls as the table writes them.
+    static QString joined(const std::vector<std::string>& Calls)
+    {
+        QStringList Out;
+        for (const std::string& Call : Calls)
+            Out << QString::fromStdString(Call);
+        return Out.join(QStringLiteral(", "));
+    }
+
     static void type(QLineEdit* Edit, const QString& Text)
     {
         QTest::mouseClick(Edit, Qt::LeftButton);
@@ -438,6 +447,24 @@ private slots:
         QCOMPARE(Clicks, 2);
     }
 
+    // A finger on the button: Qt makes a press and a release of the touch no widget takes,
+    // which the core is told are a touch's, and which click as a mouse's do.
+    void buttonTellsTheCoreATouch()
+    {
+        TRecordingButton Button(*Form1->SpeedButton1);
+        int Clicks = 0;
+        Button.OnClick = [&](TObject*) { ++Clicks; };
+        TQtSpeedButton Face(window(), Button);
+        Face.setGeometry(Button.Left, Button.Top, Button.Width, Button.Height);
+        Face.show();
+        static QPointingDevice* const Screen = QTest::createTouchDevice();
+        const QPoint In = Face.rect().center();
+        QTest::touchEvent(&Face, Screen).press(0, In);
+        QTest::touchEvent(&Face, Screen).release(0, In);
+        QCOMPARE(joined(Button.Calls), QStringLiteral("down left in touch, up left in touch"));
+        QCOMPARE(Clicks, 1);
+    }
+
     // The native events of the shared table, sent to a button and a field of the table's own
     // in the real window, and the core's calls each makes.
     void turnsEachNativeEventOfTheTableIntoItsCoreCall()
@@ -501,15 +528,9 @@ private slots:
                 Send(Event);
             std::vector<std::string> Calls = Button.Calls;
             Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
-            const auto Joined = [](const std::vector<std::string>& List) {
-                QStringList Out;
-                for (const std::string& Item : List)
-                    Out << QString::fromStdString(Item);
-                return Out.join(QStringLiteral(", "));
-            };
             QVERIFY2(Calls == Row.Core,
-                     qPrintable(QString::fromStdString(Row.Name) + QStringLiteral(": ") + Joined(Calls) +
-                                QStringLiteral(" for ") + Joined(Row.Core)));
+                     qPrintable(QString::fromStdString(Row.Name) + QStringLiteral(": ") + joined(Calls) +
+                                QStringLiteral(" for ") + joined(Row.Core)));
             QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(1, 1)); // what a cancel left held
             QVERIFY(!Button.Pressed());
         }

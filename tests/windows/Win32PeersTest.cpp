@@ -3,7 +3,8 @@
 // readers, recorded by an annotation service of the test's own that the program obtains
 // through COM as it obtains the system's (Wine's answers E_NOTIMPL to the live setting, so
 // the program's own calls are what is checked); what the native events become in the core,
-// by the shared input table; and what the user then sees of the button, the fields and Post.
+// by the shared input table and by real input marked as a touch's or a pen's; and what the
+// user then sees of the button, the fields and Post.
 #include "InputTable.h"
 #include "Unit1.h"
 #include "Win32AccessibilityIds.h"
@@ -193,11 +194,23 @@ protected:
             }
         }
     }
-    // Tab on the field with the focus, through the loop's own step.
-    static void Tab()
+    // Tab on the field with the focus, through the loop's own step; Shift+Tab with Shift held
+    // in the thread's key state, where IsDialogMessage reads it, and let go after.
+    static void Tab(bool Shift = false)
     {
+        BYTE Keys[256] = {};
+        ASSERT_TRUE(GetKeyboardState(Keys));
+        const BYTE Was = Keys[VK_SHIFT];
+        if (Shift) {
+            Keys[VK_SHIFT] |= 0x80;
+            ASSERT_TRUE(SetKeyboardState(Keys));
+        }
         MSG Message{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
         EXPECT_TRUE(Frame().DialogMessage(Message));
+        if (Shift) {
+            Keys[VK_SHIFT] = Was;
+            SetKeyboardState(Keys);
+        }
     }
     static std::pair<DWORD, DWORD> Selection(HWND Field)
     {
@@ -334,7 +347,8 @@ TEST_F(Win32PeersTest, HandsTheButtonsMessagesToTheCoreWhichDecidesTheClick)
 
 // What a user sees of the entries: the first field selected when the window shows, a click
 // placing the caret, a focus Windows cannot attribute (a screen reader's, a program's
-// SetFocus) keeping the field as it was, and Tab selecting the next field whole.
+// SetFocus) keeping the field as it was, and Tab and Shift+Tab selecting the field they
+// move to whole.
 TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
 {
     const HWND Edit1 = Window(Form1->Edit1), Edit2 = Window(Form1->Edit2), Edit3 = Window(Form1->Edit3);
@@ -365,6 +379,11 @@ TEST_F(Win32PeersTest, SelectsOnTabAndKeepsTheFieldOnAFocusOfUnknownCause)
     Tab(); // past the last field, back to the first
     EXPECT_EQ(GetFocus(), Edit1);
     EXPECT_EQ(Selection(Edit1), Whole(Edit1));
+
+    SendMessageW(Edit3, EM_SETSEL, 1, 1); // what it kept of the last visit is not what is seen
+    Tab(true);                            // back from the first field, round to the last
+    EXPECT_EQ(GetFocus(), Edit3);
+    EXPECT_EQ(Selection(Edit3), Whole(Edit3));
 }
 
 // The native events of the shared table, sent to a button and a field of the table's own
@@ -416,6 +435,8 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
         } else if (Verb == "focus" && What == "tab") {
             SetFocus(Window(Form1->Edit3));
             Tab();
+        } else if (Verb == "focus" && What == "backtab") {
+            Tab(true); // from the first field, round to the table's, the last stop
         } else if (Verb == "focus" && What == "click") {
             SendMessageW(Field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
             SendMessageW(Field, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
@@ -442,6 +463,59 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
         EXPECT_FALSE(Button.Pressed());
     }
     SetFocus(Window(Form1->Edit1));
+}
+
+// Real input, marked as Windows marks the mouse messages it makes of a touch or a pen: the
+// button reads the mark back through GetMessageExtraInfo as the loop dispatches them.
+TEST_F(Win32PeersTest, TellsTheCoreATouchOrAPenByTheMarkOnItsMouseMessages)
+{
+    TRecordingButton Button(*Form1->SpeedButton1);
+    int Clicks = 0;
+    Button.OnClick = [&](TObject*) { ++Clicks; };
+    TWin32SpeedButton ButtonPeer(Frame(), Button);
+    ShowWindow(Window(Form1->SpeedButton1), SW_HIDE); // the input is the recording button's alone
+    Show();
+    RECT Face{};
+    GetWindowRect(ButtonPeer.Handle(), &Face);
+    // A point of the screen in SendInput's absolute units, the screen as 0 to 65535.
+    const auto Absolute = [](LONG Pixel, int Metric) {
+        const LONG Size = GetSystemMetrics(Metric);
+        return (Pixel * 65535 + (Size - 1) / 2) / (Size - 1);
+    };
+    const struct
+    {
+        const char* Name;
+        ULONG_PTR Mark;
+        std::vector<std::string> Calls;
+    } Rows[] = {
+        {"touch", 0xFF515780, {"down left in touch", "up left in touch"}},
+        {"pen", 0xFF515700, {"down left in pen", "up left in pen"}},
+        {"mouse", 0, {"down left in", "up left in"}},
+    };
+    LONG Across = Face.left;
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        Button.Calls.clear();
+        Clicks = 0;
+        // Each row a quarter of the face further on: no press a double-click's second.
+        Across += (Face.right - Face.left) / 4;
+        INPUT Inputs[3] = {};
+        const DWORD Flags[] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+        for (int I = 0; I < 3; ++I) {
+            Inputs[I].type = INPUT_MOUSE;
+            Inputs[I].mi.dx = Absolute(Across, SM_CXSCREEN);
+            Inputs[I].mi.dy = Absolute((Face.top + Face.bottom) / 2, SM_CYSCREEN);
+            Inputs[I].mi.dwFlags = Flags[I] | MOUSEEVENTF_ABSOLUTE;
+            Inputs[I].mi.dwExtraInfo = Row.Mark;
+        }
+        ASSERT_EQ(SendInput(3, Inputs, sizeof(INPUT)), 3u);
+        for (int Turn = 0; Turn < 500 && Button.Calls.size() < Row.Calls.size(); ++Turn) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            Pump();
+        }
+        EXPECT_EQ(Button.Calls, Row.Calls);
+        EXPECT_EQ(Clicks, 1);
+    }
 }
 
 // A press held while the window goes is forgotten: its release, on the window made again,
