@@ -1,8 +1,9 @@
 // The form until its program arrives, written into the page with it. It shows at once what
-// the core would: the first field with the focus and its text selected (the window's first
-// entry), and the button's face pressed while a press begun on it is held over it. It keeps
-// what happened (how each field was entered, the button's pointer events, the trusted
-// clicks) for the program, which replays it through the core (WebReplay.js).
+// the core would: the first tab stop (which the page names) with the focus and its text
+// selected (the window's first entry), and the button's face pressed while a press begun on
+// it is held over it. It keeps what happened (how each field was entered, the button's
+// pointer events, the trusted clicks) for the program, which replays it through the core
+// (WebReplay.js).
 'use strict';
 // Whether the pointer is a phone's (a coarse one, whatever the width: a zoomed desktop
 // window is narrow too), asked here only, for the whole page.

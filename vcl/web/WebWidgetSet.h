@@ -16,9 +16,10 @@
 // - live region: role status, aria-live polite, as the core says; its text written at once
 // - Post: a task of its own (setTimeout); a box coming: the field gives up the focus, and
 //   the document its selection, at once
-// - before the program comes: the early script (WebEarly.js) shows the first field focused
-//   and selected and the pressed face by the core's rules, and records entries, pointer
-//   events and clicks, which the program replays through the core (WebReplay.js)
+// - before the program comes: the early script (WebEarly.js) shows the first tab stop
+//   (named by the page writer) focused and selected and the pressed face by the core's
+//   rules, and records entries, pointer events and clicks, which the program replays
+//   through the core (WebReplay.js)
 // Left out: pen pressure and hover; a pointer's double-click flag (the DOM gives none for
 // a press).
 #pragma once
