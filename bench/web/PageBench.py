@@ -185,8 +185,8 @@ def bench(args, engine):
         shutil.copytree(web, os.path.join(folder, name))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
     # watch every request.
-    page = Page(engine, **({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
-                           else {"network_log": False}))
+    options = {"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {"network_log": False}
+    page = Page(engine, **options)
     site = first = None
     try:
         # A first visit, until the service worker has kept every file: what the server sent
@@ -202,18 +202,16 @@ def bench(args, engine):
         # WebKitWebDriver runs no script of its own before the page's, which the start's
         # measure needs.
         timed = hasattr(page.e, "preload")
-        if timed:
-            page.e.preload(NO_WORKER + READY)
 
         # Each timed load comes from the same blank page of its server, once that has drawn a
         # frame: leaving a page is part of the next navigation's time (the program's page takes
         # some 5 ms more to put away than the bare one, in Chromium), which would charge each
         # page for the one timed before it.
-        def ready(url):
-            page.navigate(url[:url.index("/", len("http://"))] + "/blank.html")
-            page.js_async("requestAnimationFrame(() => setTimeout(arguments[0]))")
-            page.navigate(url)
-            return page.js_async(POLL)
+        def ready(timer, url):
+            timer.navigate(url[:url.index("/", len("http://"))] + "/blank.html")
+            timer.js_async("requestAnimationFrame(() => setTimeout(arguments[0]))")
+            timer.navigate(url)
+            return timer.js_async(POLL)
 
         # A first visit (nothing kept: every file from the server), one with the files fresh
         # in the HTTP cache (as a host's max-age keeps them): the page's own cost, with no
@@ -226,18 +224,25 @@ def bench(args, engine):
         starts = {}
         modes = [("first visit", first.url, ready), ("HTTP cache", url, ready)]
         if args.fresh:
-            modes.append(("fresh context", first.url, lambda at: fresh(page.e, at, NO_WORKER + READY)))
+            modes.append(("fresh context", first.url, lambda timer, at: fresh(timer.e, at, NO_WORKER + READY)))
         for mode, at, load in modes if timed else ():
-            others = {"baseline": "baseline.html", "minimal": "minimal.html",
-                      **{name: f"{name}/" for name, _ in args.also}}
-            load(at)
-            for other in others.values():
-                load(at + other)
-            starts[mode] = {"brywen": [], **{name: [] for name in others}}
-            for _ in range(args.runs):
-                starts[mode]["brywen"].append(load(at))
-                for name, other in others.items():
-                    starts[mode][name].append(load(at + other))
+            # Each mode in a browser of its own: after some hundreds of loads a browser draws
+            # them slower and less evenly (Chromium's cached loads, from some 25 ms to 55).
+            timer = Page(engine, **options)
+            try:
+                timer.e.preload(NO_WORKER + READY)
+                others = {"baseline": "baseline.html", "minimal": "minimal.html",
+                          **{name: f"{name}/" for name, _ in args.also}}
+                load(timer, at)
+                for other in others.values():
+                    load(timer, at + other)
+                starts[mode] = {"brywen": [], **{name: [] for name in others}}
+                for _ in range(args.runs):
+                    starts[mode]["brywen"].append(load(timer, at))
+                    for name, other in others.items():
+                        starts[mode][name].append(load(timer, at + other))
+            finally:
+                timer.quit()
 
         # Click to line: from the release's time stamp to the line changed, and to the frame
         # after it.
@@ -304,18 +309,24 @@ def bench(args, engine):
     page_files = [f for f in ["index.html", "brywen.css", "brywen.js", "brywen.wasm"] if os.path.exists(os.path.join(args.web, f))]
     shown = {"chromium": "headless Chromium", "firefox": "headless Firefox", "webkit": "WebKitGTK"}[engine]
     print(f"\nThe page in {shown} from 127.0.0.1, median of {args.runs} loads each,"
-          " taken in turn:")
+          " taken in turn (a ratio: the median of each turn's):")
     print(f"  {'':40} {'brywen':>10} {'baseline':>10} {'ratio':>7} {'minimal':>10} {'ratio':>7} {'goal':>7}")
     goals = {"first visit": 1.15, "HTTP cache": 1.05, "fresh context": 1.15}
     if not starts:
         print(f"  {'navigation to input':40} not measured: no script can run before the page's")
+    # A ratio is the median of each turn's own: the loads of one turn come one after the
+    # other, so a browser or machine that slows down over the run slows both sides of it.
+    def ratio(runs, name, against):
+        return median([x / y for x, y in zip(runs[name], runs[against])])
+
     for mode, runs in starts.items():
         a, b, m = median(runs["brywen"]), median(runs["baseline"]), median(runs["minimal"])
-        print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f} {b:10.1f} {a / b:7.3f}"
-              f" {m:10.1f} {a / m:7.3f} {goals.get(mode, ''):7}")
+        print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f} {b:10.1f} {ratio(runs, 'brywen', 'baseline'):7.3f}"
+              f" {m:10.1f} {ratio(runs, 'brywen', 'minimal'):7.3f} {goals.get(mode, ''):7}")
         for name, _ in args.also:
             o = median(runs[name])
-            print(f"  {'  ' + name:40} {o:10.1f} {'':10} {o / b:7.3f} {'':10} {o / m:7.3f}")
+            print(f"  {'  ' + name:40} {o:10.1f} {'':10} {ratio(runs, name, 'baseline'):7.3f} {'':10}"
+                  f" {ratio(runs, name, 'minimal'):7.3f}")
     print(f"  {'the page alone, gzip -9 (KiB)':40} {compressed(page_files) / 1024:10.1f}"
           f"   ({', '.join(page_files)})")
     print(f"  {'first visit, gzip -9 (KiB)':40} {compressed(sent) / 1024:10.1f}"
