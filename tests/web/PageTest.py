@@ -427,18 +427,24 @@ class Test:
 
         self.check("a first visit fetches the wasm once", first_visit, reopen=False)
 
+        # A copy of the page as built, but for one change to its index.html, in a folder of
+        # its own for the caller to remove.
+        def edited_page(pattern, replacement, missing):
+            folder = tempfile.mkdtemp(prefix="brywen-page-")
+            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
+            index = os.path.join(folder, "index.html")
+            with open(index, encoding="utf-8") as f:
+                html, made = re.subn(pattern, replacement, f.read())
+            assert made == 1, missing
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(html)
+            return folder
+
         # The program adopts the form the page was built with: a page built without one of
         # its elements is refused, with the box, as a form the back-end can't draw.
         def built_without_a_control():
-            folder = tempfile.mkdtemp(prefix="brywen-page-")
-            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
             field = self.named("TEdit")[-1]["name"]
-            index = os.path.join(folder, "index.html")
-            with open(index, encoding="utf-8") as f:
-                html, removed = re.subn(rf'<input id="{field}"[^>]*>\n', "", f.read())
-            assert removed == 1, f"no {field} in the page"
-            with open(index, "w", encoding="utf-8") as f:
-                f.write(html)
+            folder = edited_page(rf'<input id="{field}"[^>]*>\n', "", f"no {field} in the page")
             lacking = Site(folder)
             try:
                 p.load(lacking.url)
@@ -482,15 +488,9 @@ class Test:
         # Before its program the window's first entry goes to the form's first tab stop as the
         # page names it, not to the first field in the page: here the last one.
         def first_stop_before_the_program():
-            folder = tempfile.mkdtemp(prefix="brywen-page-")
-            shutil.copytree(self.args.web, folder, dirs_exist_ok=True)
             field = self.named("TEdit")[-1]["name"]
-            index = os.path.join(folder, "index.html")
-            with open(index, encoding="utf-8") as f:
-                html, named = re.subn(r'data-first-stop="[^"]*"', f'data-first-stop="{field}"', f.read())
-            assert named == 1, "the page names no first stop"
-            with open(index, "w", encoding="utf-8") as f:
-                f.write(html)
+            folder = edited_page(r'data-first-stop="[^"]*"', f'data-first-stop="{field}"',
+                                 "the page names no first stop")
             slow = Site(folder)
             slow.hold("/brywen.wasm")
             try:
