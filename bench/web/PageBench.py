@@ -6,9 +6,10 @@
 # sans-serif (both made from the facts table), taken in turn (not in WebKitGTK,
 # whose driver runs no script before the page's); the bytes of a first visit, compressed; click
 # to new result line; a million characters pasted into a field to the error box. No timed load
-# goes through a service worker, nor is watched by the DevTools; each in one browser context
-# starts from the same blank page. --fresh times first visits in a
-# browser context of their own too; --also times other builds of the page in the same turns.
+# goes through a service worker, nor is watched by the DevTools; each way of loading has a
+# browser of its own, in which each load in one context starts from the same blank page.
+# --fresh times first visits in a browser context of their own too; --also times other builds
+# of the page in the same turns.
 # Usage: PageBench.py --web build/web --facts Unit1.ui.tsv [--runs N] [--engine chromium ...]
 #                     [--fresh] [--also NAME=DIR ...]
 import argparse
@@ -185,7 +186,8 @@ def bench(args, engine):
         shutil.copytree(web, os.path.join(folder, name))
     # Firefox rounds its clocks to a millisecond unless told not to; Chromium's DevTools would
     # watch every request.
-    options = {"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox" else {"network_log": False}
+    options = ({"prefs": {"privacy.reduceTimerPrecision": False}} if engine == "firefox"
+               else {"network_log": False})
     page = Page(engine, **options)
     site = first = None
     try:
@@ -224,7 +226,8 @@ def bench(args, engine):
         starts = {}
         modes = [("first visit", first.url, ready), ("HTTP cache", url, ready)]
         if args.fresh:
-            modes.append(("fresh context", first.url, lambda timer, at: fresh(timer.e, at, NO_WORKER + READY)))
+            modes.append(("fresh context", first.url,
+                          lambda timer, at: fresh(timer.e, at, NO_WORKER + READY)))
         for mode, at, load in modes if timed else ():
             # Each mode in a browser of its own: after some hundreds of loads a browser draws
             # them slower and less evenly (Chromium's cached loads, from some 25 ms to 55).
@@ -321,7 +324,8 @@ def bench(args, engine):
 
     for mode, runs in starts.items():
         a, b, m = median(runs["brywen"]), median(runs["baseline"]), median(runs["minimal"])
-        print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f} {b:10.1f} {ratio(runs, 'brywen', 'baseline'):7.3f}"
+        print(f"  {'navigation to input, ' + mode + ' (ms)':40} {a:10.1f}"
+              f" {b:10.1f} {ratio(runs, 'brywen', 'baseline'):7.3f}"
               f" {m:10.1f} {ratio(runs, 'brywen', 'minimal'):7.3f} {goals.get(mode, ''):7}")
         for name, _ in args.also:
             o = median(runs[name])
