@@ -701,10 +701,11 @@ class Test:
                 return "enter " + {0: "keyboard", 1: "pointer", 2: "window"}.get(call[1], "unknown")
             if call[0] != "pointer":
                 return call[0]
+            if call[1] == 3:
+                return "cancel"  # whatever it carries: the core reads nothing of it
             kind, which, x, y, double = call[1], ("left", "middle", "right")[call[2]], call[3], call[4], call[7]
             place = "in" if bounds[0] <= x < bounds[0] + bounds[2] and bounds[1] <= y < bounds[1] + bounds[3] else "out"
-            return [f"down {which} {place}" + (" double" if double else ""), f"move {place}", f"up {which} {place}",
-                    "cancel"][kind]
+            return [f"down {which} {place}" + (" double" if double else ""), f"move {place}", f"up {which} {place}"][kind]
 
         # The core's rule for the face and the click, over the table's calls.
         def faces(calls):
