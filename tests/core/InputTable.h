@@ -110,3 +110,18 @@ public:
         TEdit::Enter(How);
     }
 };
+
+// The core's calls a row's native events make, each event sent by Send: the button's, then
+// the field's.
+template <class TSend>
+std::vector<std::string> PlayRow(const TInputRow& Row, TRecordingButton& Button, TRecordingEdit& Edit,
+                                 TSend&& Send)
+{
+    Button.Calls.clear();
+    Edit.Calls.clear();
+    for (const std::string& Event : Row.Native)
+        Send(Event);
+    std::vector<std::string> Calls = Button.Calls;
+    Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
+    return Calls;
+}

@@ -522,12 +522,7 @@ private slots:
         QVERIFY(!Rows.empty());
         for (const TInputRow& Row : Rows) {
             edit1()->setFocus();
-            Button.Calls.clear();
-            Edit.Calls.clear();
-            for (const std::string& Event : Row.Native)
-                Send(Event);
-            std::vector<std::string> Calls = Button.Calls;
-            Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
+            const std::vector<std::string> Calls = PlayRow(Row, Button, Edit, Send);
             QVERIFY2(Calls == Row.Core,
                      qPrintable(QString::fromStdString(Row.Name) + QStringLiteral(": ") + joined(Calls) +
                                 QStringLiteral(" for ") + joined(Row.Core)));

@@ -451,13 +451,7 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
     for (const TInputRow& Row : Rows) {
         SCOPED_TRACE(Row.Name);
         SetFocus(Window(Form1->Edit1));
-        Button.Calls.clear();
-        Edit.Calls.clear();
-        for (const std::string& Event : Row.Native)
-            Send(Event);
-        std::vector<std::string> Calls = Button.Calls;
-        Calls.insert(Calls.end(), Edit.Calls.begin(), Edit.Calls.end());
-        EXPECT_EQ(Calls, Row.Core);
+        EXPECT_EQ(PlayRow(Row, Button, Edit, Send), Row.Core);
         if (Button.Pressed())
             ReleaseCapture();
         EXPECT_FALSE(Button.Pressed());
