@@ -54,9 +54,11 @@ def application(name="brywen"):
     return None
 
 
-names_changed = []
+# What a screen reader is told of the result line: a notification shown with its text.
+shown = []
 pyatspi.Registry.registerEventListener(
-    lambda event: names_changed.append(event.source.name), "object:property-change:accessible-name")
+    lambda event: event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION and
+    shown.append(event.source.name), "object:state-changed:showing")
 
 program = subprocess.Popen([brywen])
 app = wait_for(application)
@@ -68,6 +70,8 @@ if app is None:
 window = wait_for(lambda: next((w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
                                 if w is not None and w.name == caption), None))
 check(f"its window is named {caption}", window is not None)
+check("its window is a frame", window is not None and window.getRole() == pyatspi.ROLE_FRAME,
+      window and window.getRoleName())
 controls = list(descendants(window))
 fields = {c.name: c for c in controls if c.getRole() == pyatspi.ROLE_TEXT}
 check(f"fields are named {', '.join(names)}", sorted(fields) == sorted(names), repr(sorted(fields)))
@@ -76,14 +80,18 @@ check("one button, named as described", [b.name for b in buttons] == [facts["Spe
 check("the button says how it is pressed",
       [b.description for b in buttons] == [facts["SpeedButton1"]["accessibleDescription"]],
       repr([b.description for b in buttons]))
-labels = [c for c in controls if c.getRole() == pyatspi.ROLE_LABEL]
-check("the result line reads as described", [l.name for l in labels] == [facts["Label1"]["text"]])
+labels = [c for c in controls if c.getRole() == pyatspi.ROLE_STATUS_BAR]
+check("the result line is a status bar that reads as described",
+      [l.name for l in labels] == [facts["Label1"]["text"]], repr([c.getRoleName() for c in controls]))
 
 calculate = buttons[0].queryAction()
 calculate.doAction(0)
 check("pressing Calculate shows the result",
       wait_for(lambda: labels[0].name == "0 Cry, 0 S.Ore") is not None)
-check("the new result is announced", wait_for(lambda: "0 Cry, 0 S.Ore" in names_changed) is not None)
+check("the new result is announced", wait_for(lambda: shown == ["0 Cry, 0 S.Ore"]) is not None, repr(shown))
+calculate.doAction(0)
+check("the same result again is announced again",
+      wait_for(lambda: shown == ["0 Cry, 0 S.Ore"] * 2) is not None, repr(shown))
 
 fields[facts["Edit1"]["accessibleName"]].queryEditableText().setTextContents("34 ")
 calculate.doAction(0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DisplayOpening.h"
 #include "Platform.h"
+#include "QtAccessible.h"
 #include "QtControls.h"
 #include "QtWidgetSet.h"
 #include "Termination.h"
@@ -33,6 +34,7 @@ TPlatform::TPlatform(const char* ProgramName) : FState(std::make_unique<TState>(
     // Windows' dialog font; Liberation Sans is the nearest in metrics that Debian ships.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     CloseWindowsOnTermination();
+    InstallQtAccessibility();
     const QImage Icon = ReadXpmResource(QStringLiteral(":/MAINICON"));
     if (!Icon.isNull())
         QApplication::setWindowIcon(QPixmap::fromImage(Icon));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtStdCtrls.h"
+#include "QtAccessible.h"
 
 #include <QFocusEvent>
 
@@ -13,6 +14,7 @@ TQtEdit::TQtEdit(QWidget* Parent, TEdit& Control) : TQtPeer(Parent), FControl(Co
 
 void TQtEdit::focusInEvent(QFocusEvent* Event)
 {
+    const TQtFocusMove Move(this);
     QLineEdit::focusInEvent(Event);
     switch (Event->reason()) {
     case Qt::TabFocusReason:
@@ -32,9 +34,17 @@ void TQtEdit::focusInEvent(QFocusEvent* Event)
     }
 }
 
+void TQtEdit::focusOutEvent(QFocusEvent* Event)
+{
+    const TQtFocusMove Move(this);
+    QLineEdit::focusOutEvent(Event);
+}
+
 TQtLabel::TQtLabel(QWidget* Parent, const TLabel& Control) : TQtPeer(Parent), FLive(Control.LiveRegion())
 {
     setTextFormat(Qt::PlainText);
+    if (FLive)
+        MakeQtLabelLive(*this);
     switch (Control.Alignment) {
     case TAlignment::taCenter:
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -57,7 +67,8 @@ void TQtLabel::SetText(const String& Text)
 
 void TQtLabel::Announce()
 {
-    // Renaming the label is what screen readers hear of it.
-    if (FLive)
-        setAccessibleName(QLabel::text());
+    if (!FLive)
+        return;
+    setAccessibleName(QLabel::text()); // what flat review and "where am I" read
+    AnnounceQtLabel(*this, QLabel::text());
 }

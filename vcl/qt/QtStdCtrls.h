@@ -18,14 +18,16 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     TEdit& FControl;
 };
 
 // Qt 6.4 cannot tell AT-SPI that a label is a live region (it has no object attributes to
-// set), so a live label's accessible name is its text as last announced: the name change
-// screen readers hear is the announcement, and QLabel's own on every setText is left out.
+// set), and Orca 43 reads no rename of a label: a live label is a status bar whose
+// notification is shown on each announcement (QtAccessible.h). Its accessible name is its
+// text as last announced, so QLabel's own rename on every setText is left out.
 class TQtLabel : public TQtPeer<QLabel, TLabelPeer>
 {
     Q_OBJECT
