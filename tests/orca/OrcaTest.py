@@ -135,7 +135,7 @@ class Page:
         from Browsers import Site, launch
         self.site = Site(web)
         self.browser = launch(engine, headless=False, accessible=True, size=(800, 600))
-        self.browser.navigate(self.site.url() + "index.html")
+        self.browser.navigate(self.site.url + "index.html")
         self.name = facts["SpeedButton1"]["name"]
         self.window = window_named(facts["Form1"]["text"])
         xdotool("windowactivate", "--sync", self.window)

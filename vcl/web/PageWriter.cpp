@@ -122,16 +122,16 @@ QString Fragment(const Form& F)
                     "spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" tabindex=\"%3\"%4>\n")
                     .arg(Html(C->Name), Html(C->Text),
                          F.TabOrder.contains(C->Name) ? QStringLiteral("0") : QStringLiteral("-1"), Aria);
+        // A live label is read where it stands, as text; the program tells its new texts
+        // through live regions of its own beside it (WebDom.js).
         else if (C->Kind == u"ckLabel")
-            Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2%3>%4</div>\n")
-                       .arg(Html(C->Name),
-                            IsLiveRegion(C->AccessibleName.toStdU16String())
-                                ? QStringLiteral(" role=\"status\" aria-live=\"polite\"")
-                                : QString(),
-                            Aria, Html(C->Text));
+            Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2>%3</div>\n")
+                       .arg(Html(C->Name), Aria, Html(C->Text));
+        // Out of the tab order, but a screen reader's browse mode can give it the focus, so
+        // that its Enter or Space reaches the button.
         else
-            Out += QStringLiteral(
-                       "<div id=\"%1\" class=\"brywen-button\" role=\"button\"%2><span>%3</span></div>\n")
+            Out += QStringLiteral("<div id=\"%1\" class=\"brywen-button\" role=\"button\" tabindex=\"-1\"%2>"
+                                  "<span>%3</span></div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));
     }
     return Out + Notes + QStringLiteral("</main>\n");

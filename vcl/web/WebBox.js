@@ -90,12 +90,15 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The core tells of a box on its way from inside the event that raised it. The field
+  // The core tells of a box on its way from inside the event that raised it. The live
+  // regions fall silent, as the form behind the box leaves the accessibility tree. The field
   // gives up the focus now, and the document its selection, still in the field: the box's
   // inert backdrop would have the browser place it in the field's text, and a focused field
   // of a pasted megabyte costs the caret's place on every frame and hit test until the box
   // is up. The field keeps its own selection, for the core to give it back the focus to.
+  brywen_box_coming__deps: ['$Dom'],
   brywen_box_coming: function() {
+    Dom.silence();
     var field = document.activeElement;
     if (field && field.tagName === 'INPUT') field.blur();
     var selection = getSelection();

@@ -4,7 +4,17 @@
 // core decides the hit, the click and the face (TSpeedButton).
 
 mergeInto(LibraryManager.library, {
-  brywen_speed_button__deps: ['$Dom', 'brywen_pointer', 'brywen_assistive_press'],
+  $Buttons: {
+    // Enter presses as it goes down, Space as it comes up, as on a native button; a key
+    // held down presses once. Space going down would scroll the page.
+    pressKey: function(event, key) {
+      if (event.ctrlKey || event.altKey || event.metaKey) return false;
+      if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
+      return event.key === key && !event.repeat;
+    },
+  },
+
+  brywen_speed_button__deps: ['$Dom', '$Buttons', 'brywen_pointer', 'brywen_assistive_press'],
   brywen_speed_button: function(name, nameLength, core) {
     var element = Dom.built(name, nameLength, 'DIV'), caption = element && element.querySelector('span');
     if (!caption) return 0;
@@ -57,6 +67,14 @@ mergeInto(LibraryManager.library, {
     }, true);
     element.addEventListener('click', function(event) {
       if (event.isTrusted && !fromPress) peer.assistive();
+    });
+    // The button is out of the tab order: only a screen reader gives it the focus (its browse
+    // mode, on the button), and its Enter or Space is then the screen reader's press.
+    element.addEventListener('keydown', function(event) {
+      if (Buttons.pressKey(event, 'Enter')) peer.assistive();
+    });
+    element.addEventListener('keyup', function(event) {
+      if (Buttons.pressKey(event, ' ')) peer.assistive();
     });
     var id = Dom.control(element, function() { return caption.textContent; },
                          function(text) { caption.textContent = text; }, caption.textContent);

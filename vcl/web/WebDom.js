@@ -26,6 +26,15 @@ mergeInto(LibraryManager.library, {
         text += String.fromCharCode.apply(null, HEAPU16.subarray(at + i, at + Math.min(length, i + 8192)));
       return text;
     },
+    // Every live region emptied at once: what the page had announced, shown again when a box
+    // closes, would be announced again.
+    silence: function() {
+      Dom.peers.forEach(function(p) {
+        if (!p || !p.live) return;
+        clearTimeout(p.quiet);
+        p.live.forEach(function(region) { region.textContent = ''; });
+      });
+    },
     add: function(peer) {
       Dom.peers.push(peer);
       return Dom.peers.length - 1;
@@ -122,16 +131,39 @@ mergeInto(LibraryManager.library, {
     // ends when centred. In a span of its own, WebKitGTK would show screen readers no text.
     var element = Dom.built(name, nameLength, 'DIV');
     if (!element) return 0;
-    // Whether it is a live region is the core's to say (TLabel::LiveRegion).
+    var id = Dom.control(element, function() { return element.textContent; },
+                         function(text) { element.textContent = text; }, element.textContent);
+    // Whether it is a live region is the core's to say (TLabel::LiveRegion). The line itself
+    // is read as text where it stands (a status role would have Orca's browse mode read only
+    // "status bar"); what it announces goes through two hidden live regions of its own.
     if (live) {
-      element.setAttribute('role', 'status');
-      element.setAttribute('aria-live', 'polite');
-    } else {
-      element.removeAttribute('role');
-      element.removeAttribute('aria-live');
+      Dom.peers[id].live = [0, 1].map(function() {
+        var region = document.createElement('div');
+        region.className = 'brywen-live';
+        region.setAttribute('aria-live', 'polite');
+        element.after(region);
+        return region;
+      });
+      Dom.peers[id].turn = 0;
     }
-    return Dom.control(element, function() { return element.textContent; },
-                       function(text) { element.textContent = text; }, element.textContent);
+    return id;
+  },
+
+  // Each announcement is written into the region left empty the time before, so that the
+  // same line again is new text to the browser too, and in the second region with a
+  // no-break space after it, which Orca trims from what it says: Orca drops a live region's
+  // insertion of the very text it was told last. The text goes again a second later, when
+  // the screen reader has it: read on in the page, the line is found once, in the label.
+  brywen_announce__deps: ['$Dom'],
+  brywen_announce: function(peer) {
+    var p = Dom.peers[peer], regions = p.live;
+    if (!regions) return;
+    var region = regions[p.turn];
+    regions[1 - p.turn].textContent = '';
+    region.textContent = p.get() + (p.turn ? '\u00a0' : '');
+    p.turn = 1 - p.turn;
+    clearTimeout(p.quiet);
+    p.quiet = setTimeout(function() { region.textContent = ''; }, 1000);
   },
 
   brywen_describe__deps: ['$Dom'],

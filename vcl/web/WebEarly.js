@@ -114,9 +114,18 @@ window.brywenEvent = function(form, width, event) {
     fromPress = pointed;
     pointed = false;
   });
+  // So is a screen reader's Enter or Space on the button it has given the focus.
   form.querySelectorAll('.brywen-button').forEach(function(target) {
-    target.addEventListener('click', function(event) {
-      if (window.brywenEarly === early && event.isTrusted && !fromPress) events.push({assistive: target});
+    var assistive = function(event) {
+      if (window.brywenEarly === early && event.isTrusted) events.push({assistive: target});
+    };
+    target.addEventListener('click', function(event) { if (!fromPress) assistive(event); });
+    ['keydown', 'keyup'].forEach(function(type) {
+      target.addEventListener(type, function(event) {
+        if (window.brywenEarly !== early || event.ctrlKey || event.altKey || event.metaKey) return;
+        if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
+        if (event.key === (type === 'keydown' ? 'Enter' : ' ') && !event.repeat) assistive(event);
+      });
     });
   });
   // Scaled from the first frame, as the program keeps it: not laid out again when it comes.

@@ -26,6 +26,7 @@ int brywen_text_length(int Element);
 void brywen_copy_text(int Element, char16_t* Out);
 void brywen_select_all(int Element);
 void brywen_set_down(int Element, bool Down);
+void brywen_announce(int Element);
 void brywen_destroy(int Element);
 void brywen_tab_order(int Window, const int* Elements, int Count);
 void brywen_focus(int Element);
@@ -124,15 +125,15 @@ public:
     TEdit& Control;
 };
 
-// The result line, a live region where the core makes it one: a screen reader reads each
-// text written into it, so the announcement is the writing itself.
+// The result line: where the core makes it a live region, the page announces each of its
+// texts through live regions beside it.
 class TWebLabel : public TWebPeer<TLabelPeer>
 {
 public:
     explicit TWebLabel(const TLabel& Control)
         : TWebPeer(brywen_label(Control.Name.data(), Length(Control.Name), Control.LiveRegion()))
     {}
-    void Announce() override {}
+    void Announce() override { brywen_announce(Id()); }
 };
 
 // The page reports the pointer on the button; the core decides the click and the face.
