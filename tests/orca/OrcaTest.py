@@ -5,7 +5,7 @@ each step's speech is checked against the rows of Heard.tsv for that platform, i
 
 A row's phrases are regular expressions over what Orca said in that step, its utterances
 joined by " | " (Orca's echo of the keys pressed left out): each phrase of "hear" must match
-exactly once, no phrase of "not" at all. A step ends once Orca has gone quiet: nothing said
+exactly once (once or more with a leading "+"), no phrase of "not" at all. A step ends once Orca has gone quiet: nothing said
 and no event or key handled for QUIET seconds.
 usage: OrcaTest.py --work DIR qt BRYWEN FACTS | --work DIR chromium|firefox WEB FACTS"""
 import argparse
@@ -215,8 +215,11 @@ def main():
             name = f"{args.platform}: {row['step']}"
             checks.check(f"{name}: Orca goes quiet", quiet)
             for phrase in filter(None, row["hear"].split("|")):
+                some = phrase.startswith("+")  # once or more: what Orca repeats of its own accord
+                phrase = phrase.lstrip("+")
                 count = len(re.findall(phrase, said))
-                checks.check(f"{name}: hears /{phrase}/ once", count == 1, f"{count} times in: {said}")
+                checks.check(f"{name}: hears /{phrase}/ {'at least ' if some else ''}once",
+                             count >= 1 if some else count == 1, f"{count} times in: {said}")
             for phrase in filter(None, row["not"].split("|")):
                 checks.check(f"{name}: does not hear /{phrase}/", not re.search(phrase, said), f"in: {said}")
     finally:

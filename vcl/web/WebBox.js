@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $Box__deps: ['$Fit', 'brywen_box_closed'],
   $Box: {
     box: null,
+    typedLength: 4096, // longer than anyone types into a field
     widths: null, // of the pieces of the box's text measured so far
     canvas: null,
     margin: 16,
@@ -91,16 +92,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // The core tells of a box on its way from inside the event that raised it. The live
-  // regions fall silent, as the form behind the box leaves the accessibility tree. The field
-  // gives up the focus now, and the document its selection, still in the field: the box's
-  // inert backdrop would have the browser place it in the field's text, and a focused field
-  // of a pasted megabyte costs the caret's place on every frame and hit test until the box
-  // is up. The field keeps its own selection, for the core to give it back the focus to.
-  brywen_box_coming__deps: ['$Dom'],
+  // regions fall silent, as the form behind the box leaves the accessibility tree. The
+  // document gives up its selection, still in the field: the box's inert backdrop would have
+  // the browser place it in the field's text. A field of a pasted text gives up the focus
+  // too, as a focused field of a megabyte costs the caret's place on every frame and hit
+  // test until the box is up; any other keeps it until OK takes it, so that a screen reader
+  // goes from the field into the box (after a blur, Orca in Firefox takes its place from the
+  // box itself and reads nothing of it but OK). The field keeps its own selection, for the
+  // core to give it back the focus to.
+  brywen_box_coming__deps: ['$Dom', '$Box'],
   brywen_box_coming: function() {
     Dom.silence();
     var field = document.activeElement;
-    if (field && field.tagName === 'INPUT') field.blur();
+    if (field && field.tagName === 'INPUT' && field.value.length > Box.typedLength) field.blur();
     var selection = getSelection();
     if (selection) selection.removeAllRanges();
   },
