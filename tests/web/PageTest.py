@@ -1195,15 +1195,12 @@ class Test:
 
         # On a phone: Chromium's emulation of one, or a Firefox of its own told that its pointer
         # is coarse and its screen a touch screen, at a phone's viewport.
-        def phone():
-            p.fill("Edit1", "x")
-            p.click("SpeedButton1")
-            desktop = p.wait_box()
+        def as_phone(width, height, body):
             if self.engine == "chromium":
-                e.viewport(360, 740, 2, mobile=True)
+                e.viewport(width, height, 2, mobile=True)
                 e.touch(True)
                 try:
-                    on_phone(p, desktop)
+                    body(p)
                 finally:
                     e.reset_viewport()
                     e.touch(False)
@@ -1211,10 +1208,16 @@ class Test:
             touch = Page("firefox", prefs={"ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
                                            "dom.w3c_touch_events.enabled": 1})
             try:
-                touch.e.viewport(360, 740, 2)
-                on_phone(touch, desktop)
+                touch.e.viewport(width, height, 2)
+                body(touch)
             finally:
                 touch.quit()
+
+        def phone():
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            desktop = p.wait_box()
+            as_phone(360, 740, lambda page: on_phone(page, desktop))
 
         def on_phone(p, desktop):
             e = p.e
@@ -1317,37 +1320,27 @@ class Test:
         # scrolls within it, its last line in view once scrolled to, OK still in reach.
         def sideways():
             for width, height in ((740, 360), (640, 360)):
-                if self.engine == "chromium":
-                    e.viewport(width, height, 2, mobile=True)
-                    e.touch(True)
-                    try:
-                        on_its_side(p, f"{width} x {height}")
-                    finally:
-                        e.reset_viewport()
-                        e.touch(False)
-                    continue
-                touch = Page("firefox", prefs={"ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
-                                               "dom.w3c_touch_events.enabled": 1})
-                try:
-                    touch.e.viewport(width, height, 2)
-                    on_its_side(touch, f"{width} x {height}")
-                finally:
-                    touch.quit()
+                as_phone(width, height, lambda page: on_its_side(page, f"{width} x {height}"))
 
         def on_its_side(p, size):
             # What is seen, not what is laid out: a line inside the viewport may still be
             # clipped by the part of the box that scrolls.
-            seen = ("const d = document.querySelector('dialog'), t = document.getElementById(d.getAttribute('aria-describedby'));"
+            seen = ("const d = document.querySelector('dialog');"
+                    " const t = document.getElementById(d.getAttribute('aria-describedby'));"
                     " const c = document.getElementById(d.getAttribute('aria-labelledby')).getBoundingClientRect();"
                     " let port = t.parentElement;"
-                    " while (port !== d && !/auto|scroll/.test(getComputedStyle(port).overflowY)) port = port.parentElement;"
+                    " while (port !== d && !/auto|scroll/.test(getComputedStyle(port).overflowY))"
+                    "  port = port.parentElement;"
                     " d.scrollTop = 0; port.scrollTop = arguments[0] ? port.scrollHeight : 0;"
                     " const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;"
-                    " const clip = port.getBoundingClientRect(), top = Math.max(clip.top, 0), bottom = Math.min(clip.bottom, h);"
+                    " const clip = port.getBoundingClientRect();"
+                    " const top = Math.max(clip.top, 0), bottom = Math.min(clip.bottom, h);"
                     " const left = Math.max(clip.left, 0), right = Math.min(clip.right, w);"
                     " const range = document.createRange(); range.selectNodeContents(t);"
-                    " const lines = [...range.getClientRects()].filter((r) => r.width > 0).sort((a, b) => a.top - b.top);"
-                    " const shows = (r) => r.top >= top - 1 && r.bottom <= bottom + 1 && r.left >= left - 1 && r.right <= right + 1"
+                    " const lines = [...range.getClientRects()].filter((r) => r.width > 0)"
+                    "  .sort((a, b) => a.top - b.top);"
+                    " const shows = (r) => r.top >= top - 1 && r.bottom <= bottom + 1"
+                    "  && r.left >= left - 1 && r.right <= right + 1"
                     "  && t.contains(document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));"
                     " const ok = d.querySelector('button'), o = ok.getBoundingClientRect();"
                     " const x = o.x + o.width / 2, y = o.y + o.height / 2;"
@@ -1365,7 +1358,8 @@ class Test:
             got = p.js(seen, False)
             assert got["caption"], f"{size}: the caption is outside the viewport"
             assert got["first"], f"{size}: the message's first line at {got['line']} is not seen in {got['clip']}"
-            assert box["fits"] and got["all"] and not got["scrolls"], f"{size}: {box['text']!r} does not show whole in {got['clip']}"
+            assert box["fits"] and got["all"] and not got["scrolls"], \
+                f"{size}: {box['text']!r} does not show whole in {got['clip']}"
             assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach"
             p.tap_at(*got["ok"])
             p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
@@ -1376,12 +1370,14 @@ class Test:
             p.tap("SpeedButton1")
             box = p.wait_box()
             got = p.js(seen, False)
-            assert box["fits"] and got["scrolls"], f"{size}: the long text ({got['lines']} lines) runs past the box or does not scroll"
+            assert box["fits"] and got["scrolls"], \
+                f"{size}: the long text ({got['lines']} lines) runs past the box or does not scroll"
             assert got["caption"] and got["first"], f"{size}: the long text's first line at {got['line']} is not seen"
             assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach beside the long text"
             got = p.js(seen, True)
             assert got["last"], f"{size}: the long text's last line is not seen once scrolled to"
-            assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach once the text is scrolled"
+            assert got["okInside"] and got["reach"], \
+                f"{size}: OK at {got['ok']} is out of reach once the text is scrolled"
             p.tap_at(*got["ok"])
             p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
 

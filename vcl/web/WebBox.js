@@ -30,7 +30,7 @@ mergeInto(LibraryManager.library, {
         probe.appendChild(part.cloneNode(true));
       });
       // The copies keep their ids for the sheet's rules, and leave within this task.
-      probe.firstChild.textContent = probe.querySelector('p').textContent = 'M';
+      probe.firstChild.textContent = probe.querySelector('#' + box.text.id).textContent = 'M';
       document.body.appendChild(probe);
       var least = probe.getBoundingClientRect().height;
       probe.remove();
@@ -148,7 +148,8 @@ mergeInto(LibraryManager.library, {
     if (!Fit.phone) return Math.floor(width / Fit.zoom);
     var box = Box.make(), outer = getComputedStyle(box.dialog), inner = getComputedStyle(box.text.parentNode);
     var frame = [outer.borderLeftWidth, outer.borderRightWidth, inner.paddingLeft, inner.paddingRight];
-    if (inner.flexDirection === 'row') frame.push(getComputedStyle(box.text.previousSibling).width, inner.columnGap);
+    var icon = box.text.parentNode.querySelector('svg');
+    if (inner.flexDirection === 'row') frame.push(getComputedStyle(icon).width, inner.columnGap);
     frame = frame.reduce(function(sum, length) { return sum + parseFloat(length); }, 0);
     return Math.floor((width - Box.margin) / Box.zoom() - frame);
   },
