@@ -1346,6 +1346,7 @@ class Test:
                     " const x = o.x + o.width / 2, y = o.y + o.height / 2;"
                     " return {first: shows(lines[0]), last: shows(lines[lines.length - 1]), all: lines.every(shows),"
                     " line: [lines[0].top, lines[0].bottom], clip: [top, bottom], lines: lines.length,"
+                    " seen: lines.filter(shows).length,"
                     " scrolls: port.scrollHeight > port.clientHeight + 1, caption: c.top >= 0 && c.bottom <= h,"
                     " ok: [x, y], okInside: o.left >= 0 && o.top >= 0 && o.right <= w && o.bottom <= h,"
                     " reach: document.elementFromPoint(x, y) === ok};")
@@ -1373,6 +1374,8 @@ class Test:
             assert box["fits"] and got["scrolls"], \
                 f"{size}: the long text ({got['lines']} lines) runs past the box or does not scroll"
             assert got["caption"] and got["first"], f"{size}: the long text's first line at {got['line']} is not seen"
+            # Three lines at a time, with the icon beside the text: above it, it leaves two.
+            assert got["seen"] >= 3, f"{size}: {got['seen']} of the long text's lines seen at once in {got['clip']}"
             assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach beside the long text"
             got = p.js(seen, True)
             assert got["last"], f"{size}: the long text's last line is not seen once scrolled to"
