@@ -1195,15 +1195,12 @@ class Test:
 
         # On a phone: Chromium's emulation of one, or a Firefox of its own told that its pointer
         # is coarse and its screen a touch screen, at a phone's viewport.
-        def phone():
-            p.fill("Edit1", "x")
-            p.click("SpeedButton1")
-            desktop = p.wait_box()
+        def as_phone(width, height, body):
             if self.engine == "chromium":
-                e.viewport(360, 740, 2, mobile=True)
+                e.viewport(width, height, 2, mobile=True)
                 e.touch(True)
                 try:
-                    on_phone(p, desktop)
+                    body(p)
                 finally:
                     e.reset_viewport()
                     e.touch(False)
@@ -1211,10 +1208,16 @@ class Test:
             touch = Page("firefox", prefs={"ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
                                            "dom.w3c_touch_events.enabled": 1})
             try:
-                touch.e.viewport(360, 740, 2)
-                on_phone(touch, desktop)
+                touch.e.viewport(width, height, 2)
+                body(touch)
             finally:
                 touch.quit()
+
+        def phone():
+            p.fill("Edit1", "x")
+            p.click("SpeedButton1")
+            desktop = p.wait_box()
+            as_phone(360, 740, lambda page: on_phone(page, desktop))
 
         def on_phone(p, desktop):
             e = p.e
@@ -1310,6 +1313,79 @@ class Test:
 
         self.only(("chromium", "firefox"), "on a phone the form fills the width evenly, never scrolls sideways,"
                   " takes taps, and the box is scaled with it, its text the box's width, OK in reach", phone,
+                  "WebKitWebDriver can set neither a coarse pointer nor the viewport")
+
+        # A phone held sideways, where the form fills the short height: the box still shows
+        # its caption, its message (the whole of a short one) and OK, and a pasted long text
+        # scrolls within it, its last line in view once scrolled to, OK still in reach.
+        def sideways():
+            for width, height in ((740, 360), (640, 360)):
+                as_phone(width, height, lambda page: on_its_side(page, f"{width} x {height}"))
+
+        def on_its_side(p, size):
+            # What is seen, not what is laid out: a line inside the viewport may still be
+            # clipped by the part of the box that scrolls.
+            seen = ("const d = document.querySelector('dialog');"
+                    " const t = document.getElementById(d.getAttribute('aria-describedby'));"
+                    " const c = document.getElementById(d.getAttribute('aria-labelledby')).getBoundingClientRect();"
+                    " let port = t.parentElement;"
+                    " while (port !== d && !/auto|scroll/.test(getComputedStyle(port).overflowY))"
+                    "  port = port.parentElement;"
+                    " d.scrollTop = 0; port.scrollTop = arguments[0] ? port.scrollHeight : 0;"
+                    " const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;"
+                    " const clip = port.getBoundingClientRect();"
+                    " const top = Math.max(clip.top, 0), bottom = Math.min(clip.bottom, h);"
+                    " const left = Math.max(clip.left, 0), right = Math.min(clip.right, w);"
+                    " const range = document.createRange(); range.selectNodeContents(t);"
+                    " const lines = [...range.getClientRects()].filter((r) => r.width > 0)"
+                    "  .sort((a, b) => a.top - b.top);"
+                    " const shows = (r) => r.top >= top - 1 && r.bottom <= bottom + 1"
+                    "  && r.left >= left - 1 && r.right <= right + 1"
+                    "  && t.contains(document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));"
+                    " const ok = d.querySelector('button'), o = ok.getBoundingClientRect();"
+                    " const x = o.x + o.width / 2, y = o.y + o.height / 2;"
+                    " return {first: shows(lines[0]), last: shows(lines[lines.length - 1]), all: lines.every(shows),"
+                    " line: [lines[0].top, lines[0].bottom], clip: [top, bottom], lines: lines.length,"
+                    " seen: lines.filter(shows).length,"
+                    " scrolls: port.scrollHeight > port.clientHeight + 1, caption: c.top >= 0 && c.bottom <= h,"
+                    " ok: [x, y], okInside: o.left >= 0 && o.top >= 0 && o.right <= w && o.bottom <= h,"
+                    " reach: document.elementFromPoint(x, y) === ok};")
+            p.open(self.site.url)
+            p.tap("Edit1")
+            p.select_all()
+            p.type("x")
+            p.tap("SpeedButton1")
+            box = p.wait_box()
+            got = p.js(seen, False)
+            assert got["caption"], f"{size}: the caption is outside the viewport"
+            assert got["first"], f"{size}: the message's first line at {got['line']} is not seen in {got['clip']}"
+            assert box["fits"] and got["all"] and not got["scrolls"], \
+                f"{size}: {box['text']!r} does not show whole in {got['clip']}"
+            assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach"
+            p.tap_at(*got["ok"])
+            p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
+            p.click_copying("Edit2", "'<' + '5'.repeat(5000) + '>'")
+            p.select_all()
+            p.key("v", "Control")
+            p.wait("the paste", "return document.getElementById('Edit2').value.length === 5002")
+            p.tap("SpeedButton1")
+            box = p.wait_box()
+            got = p.js(seen, False)
+            assert box["fits"] and got["scrolls"], \
+                f"{size}: the long text ({got['lines']} lines) runs past the box or does not scroll"
+            assert got["caption"] and got["first"], f"{size}: the long text's first line at {got['line']} is not seen"
+            # Three lines at a time, with the icon beside the text: above it, it leaves two.
+            assert got["seen"] >= 3, f"{size}: {got['seen']} of the long text's lines seen at once in {got['clip']}"
+            assert got["okInside"] and got["reach"], f"{size}: OK at {got['ok']} is out of reach beside the long text"
+            got = p.js(seen, True)
+            assert got["last"], f"{size}: the long text's last line is not seen once scrolled to"
+            assert got["okInside"] and got["reach"], \
+                f"{size}: OK at {got['ok']} is out of reach once the text is scrolled"
+            p.tap_at(*got["ok"])
+            p.wait("the box to close at a tap on OK", "return !document.querySelector('dialog').open")
+
+        self.only(("chromium", "firefox"), "on a phone held sideways the box shows its caption, its message and OK,"
+                  " a long text scrolling between them", sideways,
                   "WebKitWebDriver can set neither a coarse pointer nor the viewport")
 
         def static_page():

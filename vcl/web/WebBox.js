@@ -13,10 +13,29 @@ mergeInto(LibraryManager.library, {
     margin: 16,
     // The box at the form's scale, and within the viewport whatever its scale.
     size: function() {
-      var style = Box.box.dialog.style, margin = Box.margin;
-      style.zoom = String(Fit.zoom);
-      style.maxWidth = (document.documentElement.clientWidth - margin) / Fit.zoom + 'px';
-      style.maxHeight = (window.innerHeight - margin) / Fit.zoom + 'px';
+      var style = Box.box.dialog.style, margin = Box.margin, zoom = Box.zoom();
+      style.zoom = String(zoom);
+      style.maxWidth = (document.documentElement.clientWidth - margin) / zoom + 'px';
+      style.maxHeight = (window.innerHeight - margin) / zoom + 'px';
+    },
+    // On a phone the form's, but no more than lets the caption, the icon beside or above a
+    // first line, and OK fit the viewport's height: held sideways, the form fills the
+    // height, and at its scale the box would have no room left for its text. Measured on a
+    // hidden copy of those parts, the closed box having no layout.
+    zoom: function() {
+      if (!Fit.phone) return Fit.zoom;
+      var box = Box.make(), probe = document.createElement('div');
+      probe.className = box.dialog.className;
+      probe.style.cssText = 'position: fixed; top: 0; left: 0; visibility: hidden';
+      [box.caption, box.text.parentNode, box.ok.parentNode].forEach(function(part) {
+        probe.appendChild(part.cloneNode(true));
+      });
+      // The copies keep their ids for the sheet's rules, and leave within this task.
+      probe.firstChild.textContent = probe.querySelector('#' + box.text.id).textContent = 'M';
+      document.body.appendChild(probe);
+      var least = probe.getBoundingClientRect().height;
+      probe.remove();
+      return Math.min(Fit.zoom, (window.innerHeight - Box.margin) / least);
     },
     stopIcon: function() {
       var svg = 'http://www.w3.org/2000/svg', icon = document.createElementNS(svg, 'svg');
@@ -128,15 +147,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // In the box's pixels, which a phone scales up with the form. A phone's box spans the
-  // viewport but for its margin, and its lines take what its border and padding leave.
+  // viewport but for its margin, and its lines take what its border and padding leave, and
+  // the icon where it stands beside them.
   brywen_box_screen_width__deps: ['$Box', '$Fit'],
   brywen_box_screen_width: function() {
     var width = document.documentElement.clientWidth;
     if (!Fit.phone) return Math.floor(width / Fit.zoom);
     var box = Box.make(), outer = getComputedStyle(box.dialog), inner = getComputedStyle(box.text.parentNode);
-    var frame = [outer.borderLeftWidth, outer.borderRightWidth, inner.paddingLeft, inner.paddingRight]
-                    .reduce(function(sum, length) { return sum + parseFloat(length); }, 0);
-    return Math.floor((width - Box.margin) / Fit.zoom - frame);
+    var frame = [outer.borderLeftWidth, outer.borderRightWidth, inner.paddingLeft, inner.paddingRight];
+    var icon = box.text.parentNode.querySelector('svg');
+    if (inner.flexDirection === 'row') frame.push(getComputedStyle(icon).width, inner.columnGap);
+    frame = frame.reduce(function(sum, length) { return sum + parseFloat(length); }, 0);
+    return Math.floor((width - Box.margin) / Box.zoom() - frame);
   },
 
   brywen_box_spans_screen__deps: ['$Fit'],
