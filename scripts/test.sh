@@ -32,9 +32,6 @@ cmake --preset test
 cmake --build --preset test "${build_jobs[@]}"
 ctest --preset test
 
-# The scripts as a newcomer meets them (this builds build/release, as start.sh does).
-bash tests/repo/ScriptsTest.sh
-
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
 
@@ -63,6 +60,10 @@ bash "$root/scripts/setup.sh" "${web_packages[@]}"
 cmake --preset web
 cmake --build --preset web "${build_jobs[@]}"
 ctest --preset web
+
+# The scripts as a newcomer meets them (this builds build/release, as start.sh does), the
+# second builds of the Windows program, the arm64 package and the page among them.
+bash tests/repo/ScriptsTest.sh
 
 # The release: scripts/release.sh refusing what is not one, then building every download
 # twice, signed with throwaway keys and rebuilt elsewhere (path, file times, umask, TZ,

@@ -171,5 +171,21 @@ check "the documentation check fails on wrong paths (exit code $status)" test "$
 for wrong in "path build/windows/brywen.exe" "path scripts/nonesuch.sh" "link docs/gone.md"; do
     check "the documentation check names $wrong: $(cat "$work/out")" grep -q "README.md:[12]: $wrong is not there" "$work/out"
 done
-check "the documentation check passes the true paths: $(tail -n 1 "$work/out")" grep -qx "3 passed, 3 failed" "$work/out"
+check "the documentation check passes the true paths: $(tail -n 1 "$work/out")" grep -qx "4 passed, 3 failed" "$work/out"
+
+# A README that opens with a command, and a design that leaves a name of the form's unit
+# unsaid: each refused; the name it says passes.
+opening=$work/opening
+mkdir -p "$opening/form" "$opening/docs"
+cp CMakeLists.txt "$opening/"
+printf '# brywen\n\n```sh\nmake\n```\n' >"$opening/README.md"
+printf 'class TForm1 : public TForm\n{\n    static String ZelbrinCalc(int Amount);\n};\nextern int CryCost;\n' \
+    >"$opening/form/Unit1.h"
+printf 'The calculation, `ZelbrinCalc`, and the form `TForm1`.\n' >"$opening/docs/design.md"
+python3 tests/repo/DocsCheck.py --root "$opening" >"$work/out" 2>&1
+status=$?
+check "the documentation check fails on a README that opens with a command (exit code $status)" test "$status" -eq 1
+check "the documentation check names the README's opening: $(cat "$work/out")" grep -q "README.md:3: opens with '\`\`\`sh'" "$work/out"
+check "the documentation check names the unsaid name: $(cat "$work/out")" grep -q 'docs/design.md: `CryCost` of form/Unit1.h is not named' "$work/out"
+check "the documentation check passes the names said: $(tail -n 1 "$work/out")" grep -qx "2 passed, 2 failed" "$work/out"
 checks_summary
