@@ -26,7 +26,7 @@ port=${PORT:-8000}
 bash "$root/scripts/setup.sh" "${packages[@]}"
 cd "$root"
 [ -f build/web-build/CMakeCache.txt ] ||
-    echo "Building the page into build/web (the first build also builds emscripten's own libraries)"
+    echo "Building the page into build/web"
 build web build/web-build page -DBUILD_TESTING=OFF
 [ -z "${option_build:-}" ] || exit 0
 exec python3 "$root/scripts/serve.py" "$port" build/web
