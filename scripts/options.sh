@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the scripts: their options and their builds. --help prints the script's usage and what it does, and exits 0;
-# an option the script does not take is refused with exit code 2.
+# Sourced by the scripts: their options and their builds. --help prints the script's usage
+# and what it does, and exits 0; an option the script does not take is refused with exit
+# code 2.
 # Before: usage="usage: ..." (its first line the usage), options=(--flag --name= ...), an
 # option ending in = taking a value (--name VALUE or --name=VALUE).
 # After parse_options "$@": option_flag=1 for each flag given, option_name=VALUE for each
