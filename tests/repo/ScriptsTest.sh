@@ -32,6 +32,7 @@ run() { # script, argument...: as the README says to run it
 # Every file in scripts/, the sourced helpers too: a newcomer may run any of them.
 scripts=(scripts/* bench/run.sh bench/web/run.sh)
 for script in "${scripts[@]}"; do
+    [ -f "$script" ] || continue # a folder of helpers is no script
     status=0
     run "$script" --help >"$work/out" 2>&1 || status=$?
     check "$script --help: exit code 0 (got $status)" test "$status" -eq 0
