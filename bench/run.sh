@@ -17,7 +17,7 @@ bash "$root/scripts/setup.sh" "${build_packages[@]}" libbenchmark-dev libxcb-dam
 runs=${RUNS:-21}
 
 build=$root/build/bench
-(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench "${build_jobs[@]}" >/dev/null)
 
 echo "In process (Google Benchmark, offscreen platform):"
 QT_LOGGING_RULES='*.warning=false' "$build/bench/MicroBench" --benchmark_min_time=0.5 2>/dev/null |
@@ -67,10 +67,10 @@ bash "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 windows=$root/build/bench-windows
 (cd "$root" && cmake --preset windows -B "$windows/brywen" -DBUILD_TESTING=OFF >/dev/null)
-cmake --build "$windows/brywen" -j2 >/dev/null
+cmake --build "$windows/brywen" -j "${BRYWEN_JOBS:-2}" >/dev/null
 cmake -S "$root/bench/win32" -B "$windows/baseline" -G Ninja --toolchain "$toolchain" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$windows/baseline" -j2 >/dev/null
+cmake --build "$windows/baseline" -j "${BRYWEN_JOBS:-2}" >/dev/null
 
 source "$root/tests/lib/wine-prefix.sh"
 # One server and one wineboot for every run, so that no run pays for setting up the prefix.

@@ -20,14 +20,31 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
     lintian man-db git unzip
     osslsigncode openssl
     faketime diffoscope-minimal gnupg)
-# The page: Debian's emscripten (and binaryen's optimiser) builds it; it is tested in three
+# The page: Debian's emscripten (and binaryen's optimiser) builds it, and that is all a look
+# at it takes (scripts/web.sh); it is tested in three
 # engines: Chromium through chromedriver and selenium, Firefox ESR through WebDriver BiDi
 # (it speaks that itself), WebKitGTK's MiniBrowser through WebKitWebDriver; on Xvfb with
 # openbox, and over the accessibility bus (the test packages above) as a screen reader reads
 # it; right and middle clicks in WebKitGTK as real X input through xdotool.
-web_packages=(emscripten binaryen chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
+page_packages=(emscripten binaryen)
+web_packages=("${page_packages[@]}" chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
 # The release (scripts/release.sh): every build above but the tests', the page's with
 # emscripten; dpkg-shlibdeps for the packages' dependencies, gpg to sign SHA256SUMS and
 # osslsigncode the Windows files.
 release_packages=(emscripten binaryen dpkg-dev git gnupg osslsigncode)
+
+# Run rather than sourced: it says what it is, and --help lists the lists.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    usage="usage: source scripts/packages.sh (from a script; it is not run)
+The Debian 12 packages the scripts install through scripts/setup.sh, by what needs them:"
+    for list in build windows arm64 test page web release; do
+        declare -n packages=${list}_packages
+        usage+=$'\n'"  $list: ${packages[*]}"
+    done
+    source "$(dirname "$0")/options.sh"
+    options=()
+    parse_options "$@"
+    refuse "is sourced by the other scripts, not run"
+fi

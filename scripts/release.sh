@@ -2,9 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the release of the checked-out commit into DIR/brywen-VERSION (DIR: dist by default).
 set -euo pipefail
-usage() {
-    cat <<'EOF'
-usage: bash scripts/release.sh [--attach FOLDER] [DIR]
+usage="usage: bash scripts/release.sh [--attach FOLDER] [DIR]
 
 Builds every download of the checked-out commit, from a git archive of it, on one clock
 (the release's date in NEWS.md, whatever SOURCE_DATE_EPOCH says), into DIR/brywen-VERSION (DIR: dist):
@@ -19,19 +17,14 @@ its NEWS.md entry, and a tag at the commit that is not vVERSION.
   --attach FOLDER      no certificate: the *.p7s of a signed release in FOLDER attached to
                        this build instead, which gives that release's signed files byte for
                        byte (BRYWEN_SIGN_CAFILE: the CA to check them against, if not the system's)
-  BRYWEN_JOBS          parallel build jobs (default: the number of processors)
-EOF
-}
+  BRYWEN_JOBS          parallel build jobs (default: the number of processors)"
+options=(--attach=)
+source "$(dirname "$0")/options.sh"
+parse_options "$@"
+set -- "${arguments[@]}"
+[ $# -le 1 ] || refuse "takes one DIR at most, not $#"
 attach=
-while [ $# -gt 0 ]; do
-    case $1 in
-    -h | --help) usage; exit 0 ;;
-    --attach) [ $# -ge 2 ] || { usage >&2; exit 2; }; attach=$(realpath "$2"); shift 2 ;;
-    -*) echo "release.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
-    *) break ;;
-    esac
-done
-[ $# -le 1 ] || { usage >&2; exit 2; }
+[ -z "${option_attach:-}" ] || attach=$(realpath "$option_attach")
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" \

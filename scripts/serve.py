@@ -9,10 +9,16 @@ import sys
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(prog="python3 scripts/serve.py", description=__doc__)
     parser.add_argument("--check", action="store_true", help="only check that the port is free")
     parser.add_argument("port", type=int)
     parser.add_argument("folder", nargs="?", default=".")
+    # An option it does not take is refused as the shell scripts refuse one.
+    for argument in sys.argv[1:]:
+        if argument.startswith("-") and argument not in ("-h", "--help", "--check"):
+            print(f"serve.py: unknown option '{argument}'", parser.format_usage().strip(), "(--help says more)",
+                  sep="\n", file=sys.stderr)
+            sys.exit(2)
     args = parser.parse_args()
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=args.folder)
     try:

@@ -10,9 +10,14 @@ source "$(dirname "$0")/options.sh"
 parse_options "$@"
 set -- "${arguments[@]}"
 
+# One query for them all (a start waits for it): name:architecture of each installed one; a
+# name without an architecture is had in any.
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev}${Package}:${Architecture} ' "$@" 2>/dev/null |
+    grep -o 'ii [^ ]*' | cut -c4- | tr '\n' ' ' || true) "
 missing=()
 for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    [[ $package == *:* ]] && pattern=" $package " || pattern=" $package:"
+    [[ $installed == *"$pattern"* ]] || missing+=("$package")
 done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 

@@ -3,21 +3,20 @@
 # Sets up, builds and starts the calculator.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
 usage="usage: bash scripts/start.sh [--build]
-Installs what building needs (Debian 12, as root or through sudo), builds the calculator in
-build/release and starts it. With --build it stops once it is built. Only the first start
-configures; later ones build what changed (nothing, mostly) and start at once."
+Builds the calculator in build/release and starts it; with --build it stops once it is
+built. Only the first start configures; later ones build what changed (nothing, mostly)
+and start at once. BRYWEN_JOBS=N: at most N build jobs at once.
+It installs the Debian 12 packages it builds with that are missing (as root or through
+sudo): ${build_packages[*]}"
 options=(--build)
 source "$root/scripts/options.sh"
 parse_options "$@"
-[ "${#arguments[@]}" -eq 0 ] || { echo "start.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
+[ "${#arguments[@]}" -eq 0 ] || refuse "takes no arguments"
 
-source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}"
 cd "$root"
-# A build re-runs CMake itself when a CMake file has changed.
-[ -f build/release/CMakeCache.txt ] || cmake --preset release
-# Silent when there is nothing to build.
-cmake --build --preset release | { grep -vx 'ninja: no work to do\.' || true; }
+build release build/release ""
 [ -z "${option_build:-}" ] || exit 0
 exec "$root/build/release/app/brywen"

@@ -4,14 +4,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: bash scripts/test.sh
-Installs what the builds and tests need (Debian 12, as root or through sudo), then builds
-and tests the Linux program and package, arm64, Windows under Wine, the page in three
-browsers, the fuzzers and the sanitizers, in turn; it stops at the first stage that fails.
-docs/testing.md says what each stage checks."
+Installs what the builds and tests need (Debian 12, as root or through sudo; the lists are in
+scripts/packages.sh, and bash scripts/packages.sh --help shows them), then builds and tests
+the Linux program and package, arm64, Windows under Wine, the page in three browsers, the
+release, the fuzzers and the sanitizers, in turn; it stops at the first stage that fails.
+It needs a git checkout: the release's tests build from its history. BRYWEN_JOBS=N: at most
+N build jobs at once. docs/testing.md says what each stage checks."
 options=()
 source "$root/scripts/options.sh"
 parse_options "$@"
-[ "${#arguments[@]}" -eq 0 ] || { echo "test.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
+[ "${#arguments[@]}" -eq 0 ] || refuse "takes no arguments"
+# Said before anything is installed: an unpacked source archive has no history to build from.
+[ -e "$root/.git" ] || {
+    echo "test.sh: the tests need a git checkout (git clone), not an unpacked source archive (docs/testing.md says what runs in one)" >&2
+    exit 1
+}
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}" "${arm64_packages[@]}" \
     "${test_packages[@]}"
@@ -22,11 +29,8 @@ find app bench form tests tools vcl \( -name '*.cpp' -o -name '*.h' \) -print0 |
 
 # The Linux program: unit, window, X11, accessibility, Wayland and desktop tests.
 cmake --preset test
-cmake --build --preset test
+cmake --build --preset test "${build_jobs[@]}"
 ctest --preset test
-
-# The scripts as a newcomer meets them (this builds build/release, as start.sh does).
-bash tests/repo/ScriptsTest.sh
 
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
@@ -35,13 +39,13 @@ bash tests/package/debian/PackageTest.sh build/test
 # package checked as the one above and against it, its program unpacked and run under qemu
 # on Xvfb.
 cmake --preset arm64
-cmake --build --preset arm64
+cmake --build --preset arm64 "${build_jobs[@]}"
 ctest --preset arm64
 bash tests/package/debian/PackageTest.sh build/arm64 build/test/brywen_*_amd64.deb
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
 cmake --preset windows
-cmake --build --preset windows
+cmake --build --preset windows "${build_jobs[@]}"
 bash tests/windows/run.sh build/windows
 
 # The Windows release: installer and zip under Wine, signed with a throwaway certificate.
@@ -54,8 +58,12 @@ bash tests/package/windows/SignTest.sh
 bash "$root/scripts/setup.sh" "${web_packages[@]}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
 cmake --preset web
-cmake --build --preset web
+cmake --build --preset web "${build_jobs[@]}"
 ctest --preset web
+
+# The scripts as a newcomer meets them (this builds build/release, as start.sh does), the
+# second builds of the Windows program, the arm64 package and the page among them.
+bash tests/repo/ScriptsTest.sh
 
 # The release: scripts/release.sh refusing what is not one, then building every download
 # twice, signed with throwaway keys and rebuilt elsewhere (path, file times, umask, TZ,
@@ -67,7 +75,7 @@ bash tests/release/ReleaseTest.sh
 
 # The fuzzers, about a minute each, against a reference written another way.
 cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --build --preset fuzz "${build_jobs[@]}"
 rm -f build/fuzz/fuzz-summary.txt
 ctest --preset fuzz
 cat build/fuzz/fuzz-summary.txt
@@ -75,7 +83,7 @@ cat build/fuzz/fuzz-summary.txt
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of our own included, fails them.
 cmake --preset sanitize
-cmake --build --preset sanitize
+cmake --build --preset sanitize "${build_jobs[@]}"
 ctest --preset sanitize
 
 # Last, once every build is done: what the README and docs/ name is there.

@@ -9,7 +9,7 @@ Builds the page and takes its pictures in docs/ anew in headless Chromium."
 options=()
 source "$root/scripts/options.sh"
 parse_options "$@"
-[ "${#arguments[@]}" -eq 0 ] || { echo "web-screenshots.sh: takes no arguments" >&2; exit 2; }
+[ "${#arguments[@]}" -eq 0 ] || refuse "takes no arguments"
 bash "$root/scripts/web.sh" --build
 cd "$root"
 /usr/bin/python3 tests/web/PageTest.py --web build/web --facts build/web-build/form/Unit1.ui.tsv \

@@ -3,19 +3,23 @@
 # Sets up and builds the Windows program, build/windows/app/brywen.exe, with mingw-w64.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+packages=("${build_packages[@]}" "${windows_packages[@]}")
 usage="usage: bash scripts/windows.sh
-Installs mingw-w64 (Debian 12, as root or through sudo) and cross-builds the Windows
-program, build/windows/app/brywen.exe; prints its path once it is built."
+Cross-builds the Windows program, build/windows/app/brywen.exe, with mingw-w64 and prints its
+path once it is built; with nothing changed it does nothing. BRYWEN_JOBS=N: at most N build
+jobs at once.
+It installs the Debian 12 packages it builds with that are missing (as root or through
+sudo): ${packages[*]}"
 options=()
 source "$root/scripts/options.sh"
 parse_options "$@"
-[ "${#arguments[@]}" -eq 0 ] || { echo "windows.sh: takes no arguments" >&2; echo "$usage" >&2; exit 2; }
-source "$root/scripts/packages.sh"
-bash "$root/scripts/setup.sh" "${build_packages[@]}" "${windows_packages[@]}"
+[ "${#arguments[@]}" -eq 0 ] || refuse "takes no arguments"
+bash "$root/scripts/setup.sh" "${packages[@]}"
 
 cd "$root"
-cmake --preset windows -DBUILD_TESTING=OFF
-cmake --build --preset windows
 exe=build/windows/app/brywen.exe
+before=$(stat -c %Y "$exe" 2>/dev/null || true)
+build windows build/windows brywen -DBUILD_TESTING=OFF
 [ -f "$exe" ] || { echo "windows.sh: the build made no $exe" >&2; exit 1; }
-echo "Built $exe"
+[ "$(stat -c %Y "$exe")" = "$before" ] || echo "Built $exe"

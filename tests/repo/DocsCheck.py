@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks that what the README and docs/ name is there: every repository path and script,
-every relative link, and every build output once its build folder is given as built.
-Prints each path it cannot find and closes with "N passed, N failed"."""
+every relative link, and every build output once its build folder is given as built; that
+the README opens with a sentence, not a command; and that docs/design.md names every name
+the form's unit declares. Prints each fault and closes with "N passed, N failed"."""
 import argparse
 import glob
 import os
@@ -30,6 +31,25 @@ def exists(root, path, release):
     pattern = path.replace("VERSION", release)
     pattern = PLACEHOLDER.sub("*", pattern)
     return pattern != path and bool(glob.glob(os.path.join(root, pattern)))
+
+
+def opening(text):
+    """The README's first paragraph after its title, and its line number."""
+    lines = text.splitlines()
+    number = 1 if lines and lines[0].startswith("# ") else 0
+    while number < len(lines) and not lines[number].strip():
+        number += 1
+    return (lines[number] if number < len(lines) else ""), number + 1
+
+
+def unit_names(root):
+    """What form/Unit1.h declares: the form's class, its methods, the unit-level variables."""
+    path = os.path.join(root, "form", "Unit1.h")
+    if not os.path.exists(path):
+        return []
+    text = open(path, encoding="utf-8").read()
+    return (re.findall(r"^class (\w+)", text, re.M) + re.findall(r"^\s+(?:static\s+)?\w+\s+(\w+)\(", text, re.M) +
+            re.findall(r"^extern [\w:]+\*?\s+(\w+);", text, re.M))
 
 
 def main():
@@ -68,6 +88,22 @@ def main():
             else:
                 failed += 1
                 print(f"FAIL: {doc}:{line_number}: {kind} {path} is not there")
+    # What the program is, before the commands: a newcomer reads the first screen only.
+    first, line_number = opening(open(os.path.join(root, "README.md"), encoding="utf-8").read())
+    if re.match(r"[A-Za-z]", first) and not first.startswith(("bash ", "sudo ")):
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL: README.md:{line_number}: opens with {first[:40]!r}, not with what the program is")
+    # Where the reader first meets the unit's names, design.md says what they are.
+    design = os.path.join(root, "docs", "design.md")
+    design_text = open(design, encoding="utf-8").read() if os.path.exists(design) else ""
+    for name in unit_names(root):
+        if f"`{name}`" in design_text:
+            passed += 1
+        else:
+            failed += 1
+            print(f"FAIL: docs/design.md: `{name}` of form/Unit1.h is not named")
     if unchecked:
         print("not built in this run, so not checked:", " ".join(sorted(unchecked)))
     print(f"{passed} passed, {failed} failed")

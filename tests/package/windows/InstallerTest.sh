@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt" >&2; exit 2; }
-cmake --build "$build" -j2 --target windows-installer windows-zip >/dev/null ||
+cmake --build "$build" -j "${BRYWEN_JOBS:-2}" --target windows-installer windows-zip >/dev/null ||
     { echo "FAIL: building the installer and the zip"; exit 1; }
 setup=$build/brywen-$version-setup.exe
 zip=$build/brywen-$version-win64.zip

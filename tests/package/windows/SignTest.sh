@@ -98,7 +98,7 @@ configure() { # cmake arguments...
 build() { # NAME=VALUE... for the build's environment (exported by the shell: no command line shows them)
     (
         [ $# -eq 0 ] || export "$@"
-        cmake --build "$out" -j2 -v "${targets[@]}" >>"$log" 2>&1
+        cmake --build "$out" -j "${BRYWEN_JOBS:-2}" -v "${targets[@]}" >>"$log" 2>&1
     ) || { cat "$log"; echo "FAIL: building"; exit 1; }
 }
 verified() { # file: a valid signature from the test CA, time-stamped by the test TSA
@@ -149,7 +149,7 @@ check "the build's files and log do not hold the password" test -z "$(grep -rlF 
 check "no password file is left behind" test -z "$(ls -A "$TMPDIR")"
 # A wrong password fails the build, rather than leaving the files unsigned.
 touch "$src/app/main.cpp"
-BRYWEN_SIGN_PASSWORD=wrong cmake --build "$out" -j2 "${targets[@]}" >"$session_work/wrong.log" 2>&1
+BRYWEN_SIGN_PASSWORD=wrong cmake --build "$out" -j "${BRYWEN_JOBS:-2}" "${targets[@]}" >"$session_work/wrong.log" 2>&1
 check "a wrong password fails the build" test $? -ne 0
 check "the failure names the signing" grep -q 'signing .* failed' "$session_work/wrong.log"
 build BRYWEN_SIGN_PASSWORD="$password"
