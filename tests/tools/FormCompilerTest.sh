@@ -115,7 +115,8 @@ unknown_value() {
 }
 check "a sheet's unknown value" unknown_value
 
-# A label known by its text is a live region on the page as in the core; one named is not.
+# A label is text where it stands on the page, known by its text or by its name; the program
+# adds the live regions a label known by its text announces through.
 label() { # name, accessibleName property or nothing
     printf '  <widget class="TLabel" name="%s">\n   %s\n   %s\n  </widget>\n' "$1" "$2" "$geometry"
 }
@@ -123,7 +124,7 @@ live_regions() {
     form "$(label Label1 '')$(label Label2 '<property name="accessibleName"><string>Sum</string></property>')" \
         "" >"$work/labels.ui"
     "$compiler" --page "$work/labels.ui" "$sheet" "$work/labels.html" &&
-        grep -qF '<div id="Label1" class="brywen-label" role="status" aria-live="polite">' "$work/labels.html" &&
+        grep -qF '<div id="Label1" class="brywen-label">' "$work/labels.html" &&
         grep -qF '<div id="Label2" class="brywen-label" aria-label="Sum">' "$work/labels.html"
 }
 check "the page's live regions" live_regions

@@ -998,28 +998,32 @@ class Test:
 
         self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
 
-        # The field gives up the focus, and the document its selection (which was in the
-        # field), before the box comes up: what the box's backdrop would otherwise leave the
-        # browser placing in the field's text.
+        # The document gives up its selection (which was in the field) before the box comes up:
+        # what the box's backdrop would otherwise leave the browser placing in the field's
+        # text. A field of a typed length keeps the focus until OK takes it, so that a screen
+        # reader goes from the field into the box; one of a pasted text gives it up at once,
+        # as its caret would cost every frame until the box is up.
         def box_takes_the_field_away():
-            p.fill("Edit1", "12x45")
-            p.js("""const field = document.getElementById('Edit1');
-                window.blurred = null;
-                field.addEventListener('blur', () => {
-                    const d = document.querySelector('dialog');
-                    window.blurred = !(d && d.open);
-                }, {once: true});""")
-            p.click("SpeedButton1")
-            p.wait_box()
-            state = p.js("""const s = getSelection(), form = document.querySelector('main');
-                return [window.blurred, s.rangeCount, s.rangeCount ? form.contains(s.getRangeAt(0).startContainer) : false,
-                        document.activeElement.tagName];""")
-            assert state[0] is True, f"the field kept the focus until the box was open ({state[0]})"
-            assert not state[2], f"the document's selection is in the form with the box open ({state[1]} ranges)"
-            assert state[3] == "BUTTON", f"the focus is on {state[3]}"
-            p.close_box()
+            for text, early in (("12x45", False), ("x" * 5000, True)):
+                p.fill("Edit1", text)
+                p.js("""const field = document.getElementById('Edit1');
+                    window.blurred = null;
+                    field.addEventListener('blur', () => {
+                        const d = document.querySelector('dialog');
+                        window.blurred = !(d && d.open);
+                    }, {once: true});""")
+                p.click("SpeedButton1")
+                p.wait_box()
+                state = p.js("""const s = getSelection(), form = document.querySelector('main');
+                    return [window.blurred, s.rangeCount, s.rangeCount ? form.contains(s.getRangeAt(0).startContainer) : false,
+                            document.activeElement.tagName];""")
+                assert state[0] is early, \
+                    f"a field of {len(text)} characters gave up the focus {'after' if early else 'before'} the box was open"
+                assert not state[2], f"the document's selection is in the form with the box open ({state[1]} ranges)"
+                assert state[3] == "BUTTON", f"the focus is on {state[3]}"
+                p.close_box()
 
-        self.check("the field gives up the focus and the document its selection before the box comes up",
+        self.check("the document gives up its selection before the box comes up, a pasted field its focus",
                    box_takes_the_field_away)
 
         def million_paste():
@@ -1063,8 +1067,7 @@ class Test:
             boxes = {value(n, "name") for n in nodes if role(n) == "textbox"}
             want = {c["accessibleName"] for c in self.named("TEdit")}
             assert want <= boxes, f"text boxes named {boxes}"
-            status = [n for n in nodes if prop(n, "live") == "polite"]
-            assert status and role(status[0]) == "status", "no polite live region"
+            assert not [n for n in nodes if role(n) == "status"], "the line is a status, read as its role alone"
             button = next(n for n in nodes if role(n) == "button")
             assert value(button, "name") == self.control("SpeedButton1")["text"], \
                 f"button named {value(button, 'name')!r}"
@@ -1644,6 +1647,14 @@ class Test:
                 own = ""
             return own or "".join(text(node.getChildAtIndex(i)) for i in range(node.childCount))
 
+        def pump(seconds):
+            # The bus's events come through GLib's loop, run here while the test waits.
+            end, context = time.monotonic() + seconds, GLib.MainContext.default()
+            while time.monotonic() < end:
+                while context.pending():
+                    context.iteration(False)
+                time.sleep(0.02)
+
         def wait_for(what, find, timeout=20):
             end = time.monotonic() + timeout
             while True:
@@ -1654,7 +1665,7 @@ class Test:
                 if found:
                     return found
                 assert time.monotonic() < end, f"no {what} on the accessibility bus"
-                time.sleep(0.25)
+                pump(0.25)
 
         def find_button():
             root = document()
@@ -1669,20 +1680,56 @@ class Test:
                 wait_for("fields of the form's names", lambda: entries() == want, timeout=10)
             except AssertionError:
                 raise AssertionError(f"the entries are {entries()}, not {want}")
-            calculator = find_button()
-            assert calculator.description == button["accessibleDescription"], \
-                f"the button is described as {calculator.description!r}"
+            wait_for(f"push button {button['text']!r}", find_button)
+            described = lambda: find_button().description == button["accessibleDescription"]
+            try:
+                wait_for("button's description", described, timeout=10)
+            except AssertionError:
+                raise AssertionError(f"the button is described as {find_button().description!r}")
             for id, value in (("Edit1", "100"), ("Edit2", "2"), ("Edit3", "1")):
                 page.fill(id, value)
-            page.click("SpeedButton1")
-            page.line("5 Cry, 75 S.Ore")
-            status = lambda: [n for n in under(document()) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
-            wait_for("status bar with the new line", lambda: [text(n) for n in status()] == ["5 Cry, 75 S.Ore"])
-            # Firefox, again, fills in the attributes once asked.
+            # What the page tells a screen reader of the line: an insertion of its text (or of a
+            # child that holds it) into a polite live region, heard as a screen reader hears it.
+            told = []
+
+            def heard(event):
+                try:
+                    if isinstance(event.any_data, str):
+                        told.append((event.any_data.strip(), event.source))
+                    else:  # WebKitGTK adds the region itself once it holds the text
+                        told.append((text(event.any_data).strip(), event.any_data))
+                except GLib.GError:
+                    pass
+
+            def live(source):
+                # Firefox, again, fills in the attributes once asked.
+                try:
+                    found = attributes(source)
+                except GLib.GError:
+                    return None
+                return found.get("container-live", found.get("live"))
+
+            insertions = ("object:text-changed:insert", "object:children-changed:add")
+            pyatspi.Registry.registerEventListener(heard, *insertions)
             try:
-                wait_for("polite live line", lambda: attributes(status()[0]).get("live") == "polite", timeout=5)
-            except AssertionError:
-                raise AssertionError(f"the line's attributes {attributes(status()[0])}")
+                page.click("SpeedButton1")
+                page.line("5 Cry, 75 S.Ore")
+                polite = lambda: [t for t, source in told if t == "5 Cry, 75 S.Ore" and live(source) == "polite"]
+                # WebKitGTK tells of the new line only as the label's, not as a live region's
+                # (its bus carries no politeness for the page's live regions): what Orca hears
+                # in the other two engines, tests/orca checks.
+                if self.engine != "webkit":
+                    try:
+                        wait_for("polite live region told the line", polite, timeout=10)
+                    except AssertionError:
+                        raise AssertionError(f"the insertions told are {[(t, live(source)) for t, source in told]}")
+            finally:
+                pyatspi.Registry.deregisterEventListener(heard, *insertions)
+            # The line itself is text where it stands, as browse mode reads on from the button: no
+            # status bar, whose text Orca's browse mode leaves unread.
+            as_text = lambda: [n for n in under(document()) if text(n) == "5 Cry, 75 S.Ore"]
+            wait_for("line as text", as_text)
+            assert not [n for n in under(document()) if n.getRole() == pyatspi.ROLE_STATUS_BAR], "a status bar"
             page.fill("Edit1", "x")
             page.click("SpeedButton1")
             box = page.wait_box()

@@ -127,11 +127,9 @@ QString Fragment(const Form& F)
         else if (C->Kind == u"ckLabel")
             Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2>%3</div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));
-        // Out of the tab order, but a screen reader's browse mode can give it the focus, so
-        // that its Enter or Space reaches the button.
         else
-            Out += QStringLiteral("<div id=\"%1\" class=\"brywen-button\" role=\"button\" tabindex=\"-1\"%2>"
-                                  "<span>%3</span></div>\n")
+            Out += QStringLiteral(
+                       "<div id=\"%1\" class=\"brywen-button\" role=\"button\"%2><span>%3</span></div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));
     }
     return Out + Notes + QStringLiteral("</main>\n");

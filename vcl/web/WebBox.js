@@ -8,6 +8,11 @@ mergeInto(LibraryManager.library, {
   $Box: {
     box: null,
     typedLength: 4096, // longer than anyone types into a field
+    kept: null, // the field that had the focus as the box opened, and its selection
+    unselect: function() {
+      var selection = getSelection();
+      if (selection) selection.removeAllRanges();
+    },
     widths: null, // of the pieces of the box's text measured so far
     canvas: null,
     margin: 16,
@@ -59,7 +64,6 @@ mergeInto(LibraryManager.library, {
       dialog.setAttribute('role', 'alertdialog');
       dialog.setAttribute('aria-modal', 'true');
       dialog.setAttribute('aria-labelledby', 'brywen-box-caption');
-      dialog.setAttribute('aria-describedby', 'brywen-box-text');
       var caption = document.createElement('div');
       caption.className = 'brywen-box-caption';
       caption.id = 'brywen-box-caption';
@@ -74,6 +78,10 @@ mergeInto(LibraryManager.library, {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.textContent = 'OK';
+      // The message is OK's description, not the box's: a screen reader reads it with the
+      // focus on OK however it came there. Orca in Firefox, as the form behind the box goes
+      // inert, may take its place from the box itself and then reads no more than OK.
+      ok.setAttribute('aria-describedby', 'brywen-box-text');
       buttons.appendChild(ok);
       dialog.appendChild(caption);
       dialog.appendChild(body);
@@ -92,7 +100,12 @@ mergeInto(LibraryManager.library, {
       });
       // Escape closes it too, as the dialog's own cancel; either way the core hears of it,
       // which gives the focus back and shows the next box if one waits.
-      dialog.addEventListener('close', function() { _brywen_box_closed(); });
+      dialog.addEventListener('close', function() {
+        var kept = Box.kept;
+        Box.kept = null;
+        if (kept) kept[0].setSelectionRange(kept[1], kept[2], kept[3]);
+        _brywen_box_closed();
+      });
       window.addEventListener('resize', function() { if (dialog.open) Box.size(); });
       Box.box = {dialog: dialog, caption: caption, text: text, ok: ok};
       return Box.box;
@@ -105,27 +118,33 @@ mergeInto(LibraryManager.library, {
       // A phone's lines wrap where the core broke them; elsewhere the sheet's width holds.
       box.text.style.maxWidth = Fit.phone ? lineWidth + 'px' : '';
       Box.size();
+      // The field that had the focus until now gets its own selection back as the box closes:
+      // Chromium drops it as the form behind the box goes inert.
+      var field = document.activeElement;
+      Box.kept = field && field.tagName === 'INPUT' &&
+                 [field, field.selectionStart, field.selectionEnd, field.selectionDirection];
       box.dialog.showModal();
       box.ok.focus();
+      Box.unselect();
     },
   },
 
   // The core tells of a box on its way from inside the event that raised it. The live
-  // regions fall silent, as the form behind the box leaves the accessibility tree. The
-  // document gives up its selection, still in the field: the box's inert backdrop would have
-  // the browser place it in the field's text. A field of a pasted text gives up the focus
-  // too, as a focused field of a megabyte costs the caret's place on every frame and hit
-  // test until the box is up; any other keeps it until OK takes it, so that a screen reader
-  // goes from the field into the box (after a blur, Orca in Firefox takes its place from the
-  // box itself and reads nothing of it but OK). The field keeps its own selection, for the
-  // core to give it back the focus to.
+  // regions fall silent, as the form behind the box leaves the accessibility tree. A field of
+  // a pasted text gives up the focus now, and the document its selection, still in the
+  // field, as a focused field of a megabyte costs the caret's place on every frame and hit
+  // test until the box is up. Any other field keeps both until OK takes the focus, so that a
+  // screen reader goes from the field into the box (after a blur, Orca in Firefox takes its
+  // place from the box itself and reads nothing of it but OK); the document's selection goes
+  // then, which the box's inert backdrop would have the browser place in the field's text.
+  // The field keeps its own selection, for the core to give it back the focus to.
   brywen_box_coming__deps: ['$Dom', '$Box'],
   brywen_box_coming: function() {
     Dom.silence();
     var field = document.activeElement;
-    if (field && field.tagName === 'INPUT' && field.value.length > Box.typedLength) field.blur();
-    var selection = getSelection();
-    if (selection) selection.removeAllRanges();
+    if (field && field.tagName === 'INPUT' && field.value.length <= Box.typedLength) return;
+    if (field && field.tagName === 'INPUT') field.blur();
+    Box.unselect();
   },
 
   brywen_box_text_width__deps: ['$Box', '$Dom'],

@@ -4,17 +4,7 @@
 // core decides the hit, the click and the face (TSpeedButton).
 
 mergeInto(LibraryManager.library, {
-  $Buttons: {
-    // Enter presses as it goes down, Space as it comes up, as on a native button; a key
-    // held down presses once. Space going down would scroll the page.
-    pressKey: function(event, key) {
-      if (event.ctrlKey || event.altKey || event.metaKey) return false;
-      if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
-      return event.key === key && !event.repeat;
-    },
-  },
-
-  brywen_speed_button__deps: ['$Dom', '$Buttons', 'brywen_pointer', 'brywen_assistive_press'],
+  brywen_speed_button__deps: ['$Dom', 'brywen_pointer', 'brywen_assistive_press'],
   brywen_speed_button: function(name, nameLength, core) {
     var element = Dom.built(name, nameLength, 'DIV'), caption = element && element.querySelector('span');
     if (!caption) return 0;
@@ -68,14 +58,12 @@ mergeInto(LibraryManager.library, {
     element.addEventListener('click', function(event) {
       if (event.isTrusted && !fromPress) peer.assistive();
     });
-    // The button is out of the tab order: only a screen reader gives it the focus (its browse
-    // mode, on the button), and its Enter or Space is then the screen reader's press.
-    element.addEventListener('keydown', function(event) {
-      if (Buttons.pressKey(event, 'Enter')) peer.assistive();
-    });
-    element.addEventListener('keyup', function(event) {
-      if (Buttons.pressKey(event, ' ')) peer.assistive();
-    });
+    // A screen reader's Enter or Space with its caret on the button (WebEarly.js says when).
+    var caretPress = function(event) {
+      if (event.isTrusted && brywenCaretPress(event, element)) peer.assistive();
+    };
+    document.addEventListener('keydown', caretPress);
+    document.addEventListener('keyup', caretPress);
     var id = Dom.control(element, function() { return caption.textContent; },
                          function(text) { caption.textContent = text; }, caption.textContent);
     var peer = Dom.peers[id];

@@ -25,6 +25,18 @@ window.brywenEvent = function(form, width, event) {
   return [event.button, Math.floor((event.clientX - r.left) / scale), Math.floor((event.clientY - r.top) / scale),
           event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), false];
 };
+// Whether a key is a screen reader's press on the button: its browse mode puts the caret on
+// the button, which no field or box has the focus then, and hands the page its Enter (as the
+// key goes down) or its Space (as it comes up). Nothing else puts the caret there: the
+// button is no tab stop and never takes the focus. Space going down would scroll the page.
+window.brywenCaretPress = function(event, button) {
+  var target = event.target, selection = getSelection();
+  if (event.ctrlKey || event.altKey || event.metaKey || (event.key !== 'Enter' && event.key !== ' ')) return false;
+  if (target !== document.body && (target.closest('input, button, dialog') || !target.contains(button))) return false;
+  if (!selection || !selection.rangeCount || !button.contains(selection.anchorNode)) return false;
+  event.preventDefault();
+  return !event.repeat && event.key === (event.type === 'keydown' ? 'Enter' : ' ');
+};
 (function() {
   // The program, fetched and run once the form's first frame is drawn: fetched before it (a
   // preload in the head), it holds that frame back in Chromium; asked for within the frame,
@@ -114,17 +126,14 @@ window.brywenEvent = function(form, width, event) {
     fromPress = pointed;
     pointed = false;
   });
-  // So is a screen reader's Enter or Space on the button it has given the focus.
+  // So is a screen reader's Enter or Space with the caret on the button.
   form.querySelectorAll('.brywen-button').forEach(function(target) {
-    var assistive = function(event) {
-      if (window.brywenEarly === early && event.isTrusted) events.push({assistive: target});
-    };
-    target.addEventListener('click', function(event) { if (!fromPress) assistive(event); });
+    target.addEventListener('click', function(event) {
+      if (window.brywenEarly === early && event.isTrusted && !fromPress) events.push({assistive: target});
+    });
     ['keydown', 'keyup'].forEach(function(type) {
-      target.addEventListener(type, function(event) {
-        if (window.brywenEarly !== early || event.ctrlKey || event.altKey || event.metaKey) return;
-        if (event.key === ' ' || event.key === 'Enter') event.preventDefault();
-        if (event.key === (type === 'keydown' ? 'Enter' : ' ') && !event.repeat) assistive(event);
+      on(document, type, function(event) {
+        if (event.isTrusted && brywenCaretPress(event, target)) events.push({assistive: target});
       });
     });
   });
