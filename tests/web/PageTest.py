@@ -306,7 +306,7 @@ class Page:
     def wait_box(self):
         self.wait("the error box", "const d = document.querySelector('dialog'); return !!(d && d.open)")
         return self.js("""const d = document.querySelector('dialog');
-            const t = document.getElementById(d.getAttribute('aria-describedby'));
+            const t = document.getElementById('brywen-box-text');
             const c = document.getElementById(d.getAttribute('aria-labelledby'));
             const r = d.getBoundingClientRect(), icon = d.querySelector('svg');
             const ir = icon ? icon.getBoundingClientRect() : null;
@@ -1079,8 +1079,10 @@ class Test:
             dialogs = [n for n in tree() if role(n) == "alertdialog"]
             assert dialogs, "no alert dialog"
             assert value(dialogs[0], "name") == "brywen", f"dialog named {value(dialogs[0], 'name')!r}"
-            described = value(dialogs[0], "description")
-            assert described == " ".join(box["text"].split()), f"described as {described!r}"
+            # The message is OK's description, read with the focus on OK however it came there.
+            oks = [n for n in tree() if role(n) == "button" and value(n, "name") == "OK"]
+            described = oks and value(oks[0], "description")
+            assert described == " ".join(box["text"].split()), f"OK described as {described!r}"
             assert prop(dialogs[0], "modal"), "the dialog is not modal"
             p.close_box()
 
@@ -1329,7 +1331,7 @@ class Test:
             # What is seen, not what is laid out: a line inside the viewport may still be
             # clipped by the part of the box that scrolls.
             seen = ("const d = document.querySelector('dialog');"
-                    " const t = document.getElementById(d.getAttribute('aria-describedby'));"
+                    " const t = document.getElementById('brywen-box-text');"
                     " const c = document.getElementById(d.getAttribute('aria-labelledby')).getBoundingClientRect();"
                     " let port = t.parentElement;"
                     " while (port !== d && !/auto|scroll/.test(getComputedStyle(port).overflowY))"
@@ -1735,8 +1737,9 @@ class Test:
             box = page.wait_box()
             alert = wait_for("box", lambda: next((n for n in under(document())
                                                   if attributes(n).get("xml-roles") == "alertdialog"), None))
-            assert (alert.name, alert.description) == (box["caption"], box["text"]), \
-                f"the box reads {alert.name!r}, {alert.description!r}"
+            ok = next((n for n in under(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+            assert (alert.name, ok and ok.description) == (box["caption"], box["text"]), \
+                f"the box reads {alert.name!r}, OK {ok and ok.description!r}"
             assert not [n for n in under(document()) if n.getRole() == pyatspi.ROLE_ENTRY], \
                 "the form behind the box is still there to read"
             page.close_box()
