@@ -89,10 +89,12 @@ public:
     Form Read();
 
 private:
-    // At the line the reader is on, unless another is named. One substitution: nothing of the
-    // path or the message is read as a place for another.
-    [[noreturn]] void Fail(const QString& What, qint64 Line = 0) const
+    // At the line the reader is on, unless another is named, on one line (the XML reader's own
+    // messages may quote the file). One substitution: nothing of the path or the message is
+    // read as a place for another.
+    [[noreturn]] void Fail(QString What, qint64 Line = 0) const
     {
+        What.replace(u'\r', u' ').replace(u'\n', u' ');
         throw std::runtime_error(QStringLiteral("%1:%2: %3")
                                      .arg(FPath, QString::number(Line ? Line : FXml.lineNumber()), What)
                                      .toStdString());
@@ -305,7 +307,7 @@ private:
         const QString Value = StringValue();
         if (!Allowed.contains(Value))
             Fail(QStringLiteral("expected one of %1, found %2")
-                     .arg(Allowed.join(QStringLiteral(", ")), Value));
+                     .arg(Allowed.join(QStringLiteral(", ")), Shown(Value)));
         return Value;
     }
     QString AlignmentValue();
@@ -339,9 +341,9 @@ QString Reader::AlignmentValue()
         else if (Name != u"Qt::AlignTop")
             Fail(QStringLiteral(
                      "expected Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight or Qt::AlignTop, found %1")
-                     .arg(Name));
+                     .arg(Shown(Name)));
         if (!Is.isEmpty() && !Horizontal.isEmpty() && Is != Horizontal)
-            Fail(QStringLiteral("expected one horizontal alignment, found %1").arg(Value));
+            Fail(QStringLiteral("expected one horizontal alignment, found %1").arg(Shown(Value)));
         if (!Is.isEmpty())
             Horizontal = Is;
     }
@@ -356,11 +358,11 @@ template <class F> void Reader::Properties(const QString& Owner, F&& Take)
             return; // a <widget>: the caller's
         const QString Name = Attribute(QStringLiteral("name"));
         if (Seen.contains(Name))
-            Fail(QStringLiteral("%1: property %2 is given twice").arg(Owner, Name));
+            Fail(QStringLiteral("%1: property %2 is given twice").arg(Owner, Shown(Name)));
         Seen.insert(Name);
         // Each value reader takes the property's closing tag too.
         if (!Take(Name))
-            Fail(QStringLiteral("%1: property %2 is not understood").arg(Owner, Name));
+            Fail(QStringLiteral("%1: property %2 is not understood").arg(Owner, Shown(Name)));
     }
 }
 
@@ -374,7 +376,7 @@ Control Reader::ReadControl()
         if (Known.Class == C.Class)
             K = &Known;
     if (!K)
-        Fail(QStringLiteral("%1: class %2 is not understood").arg(C.Name, C.Class));
+        Fail(QStringLiteral("%1: class %2 is not understood").arg(C.Name, Shown(C.Class)));
     C.Kind = K->Value;
     Properties(C.Name, [&](const QString& Name) {
         if (Name == u"geometry")
