@@ -119,6 +119,7 @@ private:
     bool NextChild()
     {
         for (;;) {
+            FLastLine = FXml.lineNumber();
             switch (FXml.readNext()) {
             case QXmlStreamReader::StartElement:
                 CheckElement();
@@ -140,7 +141,8 @@ private:
             }
         }
     }
-    // The line text starts on, the reader being at its end; 0 for anything else.
+    // The line text starts on, the reader being at its end; 0 for anything else. A character
+    // reference may stand for a line break, so the count is held within the token's lines.
     qint64 TextLine() const
     {
         if (!FXml.isCharacters())
@@ -149,7 +151,7 @@ private:
         qsizetype First = 0;
         while (First < Text.size() && Text[First].isSpace())
             ++First;
-        return FXml.lineNumber() - Text.mid(First).count(u'\n');
+        return std::clamp(FXml.lineNumber() - Text.mid(First).count(u'\n'), FLastLine, FXml.lineNumber());
     }
     void CheckElement()
     {
@@ -320,6 +322,7 @@ private:
 
     QString FPath;
     QXmlStreamReader FXml;
+    qint64 FLastLine = 1; // where the token before the current one ended
 };
 
 QString Reader::AlignmentValue()
