@@ -49,7 +49,7 @@ constexpr int MinPlace = -32768, MaxPlace = 32767, MaxSize = 32767;
 // the C++ can hold unquoted.
 bool IsIdentifier(const QString& Name)
 {
-    static const QRegularExpression Identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression Identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
     return Identifier.match(Name).hasMatch();
 }
 
@@ -243,7 +243,7 @@ private:
         const QString Value = Text();
         bool Ok = false;
         const long long N = Value.toLongLong(&Ok);
-        static const QRegularExpression Plain(QStringLiteral("^-?[0-9]{1,10}$"));
+        static const QRegularExpression Plain(QStringLiteral("\\A-?[0-9]{1,10}\\z"));
         if (!Ok || !Plain.match(Value).hasMatch() || N < std::numeric_limits<int>::min() ||
             N > std::numeric_limits<int>::max())
             Fail(QStringLiteral("expected a whole number, found \"%1\"").arg(Shown(Value)));

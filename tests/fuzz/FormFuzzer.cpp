@@ -102,7 +102,7 @@ Description Scan(const QByteArray& Bytes)
 QString Unliteral(const QString& Literal)
 {
     static const QRegularExpression Shape(
-        QStringLiteral("^u\"(?:[\\x20-\\x7e]|\\\\u[0-9a-f]{4}|\\\\U[0-9a-f]{8})*\"$"));
+        QStringLiteral("\\Au\"(?:[\\x20-\\x7e]|\\\\u[0-9a-f]{4}|\\\\U[0-9a-f]{8})*\"\\z"));
     if (!Shape.match(Literal).hasMatch())
         Fail("a literal of another shape", Literal);
     QList<char32_t> Out;
@@ -262,7 +262,7 @@ void CheckFragment(const Description& D, const QString& Html)
 {
     // Tags of known names with quoted attributes, and text with no character that could end one.
     static const QRegularExpression Shape(
-        QStringLiteral("^(?:</?(?:main|h1|input|div|span)(?: [a-z-]+(?:=\"[^\"<>]*\")?)*>|[^<>\"]+)*$"));
+        QStringLiteral("\\A(?:</?(?:main|h1|input|div|span)(?: [a-z-]+(?:=\"[^\"<>]*\")?)*>|[^<>\"]+)*\\z"));
     if (!Shape.match(Html).hasMatch())
         Fail("markup that a value can end", Html);
     qsizetype Tags = 4, Notes = 0; // <main>, <h1>, </h1>, </main>
@@ -320,8 +320,8 @@ void CheckStyle(const Description& D, const QString& Css)
 void CheckPageValues(const Description& D, const QString& Values)
 {
     static const QRegularExpression Shape(QStringLiteral(
-        "^# [^\n]*\nset\\(caption \"((?:[^\"\\\\\n\t\r]|\\\\[\\\\\"$tnr])*)\"\\)\nset\\(background "
-        "\"#[0-9a-f]{6}\"\\)\n$"));
+        "\\A# [^\n]*\nset\\(caption \"((?:[^\"\\\\\n\t\r]|\\\\[\\\\\"$tnr])*)\"\\)\nset\\(background "
+        "\"#[0-9a-f]{6}\"\\)\n\\z"));
     const QRegularExpressionMatch M = Shape.match(Values);
     if (!M.hasMatch())
         Fail("the page's values", Values);
@@ -356,7 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         F = ReadForm(Path, Bytes);
     } catch (const std::runtime_error& E) {
         // One line: the file, a line the description has, and why.
-        static const QRegularExpression Refusal(QStringLiteral("^fuzz\\.ui:([1-9][0-9]*): [^\n]+$"));
+        static const QRegularExpression Refusal(QStringLiteral("\\Afuzz\\.ui:([1-9][0-9]*): [^\n]+\\z"));
         const QString Message = QString::fromStdString(E.what());
         const QRegularExpressionMatch M = Refusal.match(Message);
         if (!M.hasMatch() || M.captured(1).toLongLong() > Lines(Bytes))

@@ -103,7 +103,7 @@ check "a place beyond the range" refuses 7 'expected a number from -32768 to 327
 check "a negative size" refuses 7 'expected a number from 0 to 32767, found -1' \
     "$(edit '<property name="geometry"><rect><x>8</x><y>8</y><width>-1</width><height>21</height></rect></property>')"
 # Names go into the C++, the page's markup and its style as they are: only identifiers.
-for name in 'E&lt;/style&gt;&lt;script&gt;' 'E%2' '1Edit' 'Edit 1' 'Édit'; do
+for name in 'E&lt;/style&gt;&lt;script&gt;' 'E%2' '1Edit' 'Edit 1' 'Édit' 'Edit1&#10;'; do
     check "a control named $name" refuses 6 'expected a name of letters, digits and _, found "' \
         "  <widget class=\"TEdit\" name=\"$name\">"
 done
