@@ -58,7 +58,7 @@ struct Attributes
 {
     QString Element;
     QString Name;
-    QStringList Values; // empty: any value but an empty one
+    QStringList Values; // empty: any value
 };
 
 const QList<Attributes>& KnownAttributes()
