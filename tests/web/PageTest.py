@@ -1547,12 +1547,18 @@ class Test:
             p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
             p.open(self.site.url)
             p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            # A file of the page's folder that the worker does not keep (nor the worker itself).
+            with open(os.path.join(self.args.web, "sw.js"), encoding="utf-8") as f:
+                kept = set(re.findall(r"'([^']+)':", re.search(r"const files = \{(.*?)\};", f.read(), re.S).group(1)))
+            missed = sorted(name for name in os.listdir(self.args.web) if name not in kept | {"sw.js"}
+                            and os.path.isfile(os.path.join(self.args.web, name)))
+            assert missed, f"the worker keeps every file of {self.args.web}"
             before = len(self.elsewhere.requests)
-            status = p.js_async("fetch('not-kept.txt?' + Date.now()).then((r) => arguments[0](r.status),"
-                                " (e) => arguments[0](String(e)))")
-            assert status == 404, f"the page's server answers 404, the page got {status!r}"
-            asked = [path for path, _ in self.site.requests if path.startswith("/not-kept.txt")]
-            assert asked, "the page's server was not asked"
+            status = p.js_async("fetch(arguments[0] + '?' + Date.now()).then((r) => arguments[1](r.status),"
+                                " (e) => arguments[1](String(e)))", missed[0])
+            assert status == 200, f"{missed[0]}: the page got {status!r}"
+            asked = [path for path, _ in self.site.requests if path.startswith("/" + missed[0] + "?")]
+            assert asked, f"the page's server was not asked for {missed[0]}"
             assert len(self.elsewhere.requests) == before, f"reached {self.elsewhere.url}: {self.elsewhere.requests[before:]}"
 
         self.check("a file the worker does not keep is asked of the page's origin", worker_misses_a_file)
