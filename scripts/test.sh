@@ -73,7 +73,8 @@ bash tests/repo/ScriptsTest.sh
 (cd tests/release && npm ci --ignore-scripts --omit=optional --no-audit --no-fund)
 bash tests/release/ReleaseTest.sh
 
-# The fuzzers, about a minute each, against a reference written another way.
+# The fuzzers, about a minute each: the conversion and the action against a reference written
+# another way, and the form compiler on any bytes, its output read back against the description.
 cmake --preset fuzz
 cmake --build --preset fuzz "${build_jobs[@]}"
 rm -f build/fuzz/fuzz-summary.txt

@@ -3,6 +3,7 @@
 // the core loads, the facts table and the page (vcl/web/PageWriter.h).
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,3 +45,5 @@ struct Form
 // The form in the file at Path, or a std::runtime_error naming the file, the line and what was
 // expected there: whatever would not become data is refused, not dropped.
 Form ReadForm(const QString& Path);
+// The same for a description already read, Path naming it in the messages.
+Form ReadForm(const QString& Path, const QByteArray& Bytes);

@@ -3,17 +3,26 @@
 
 namespace {
 
-// A C++ UTF-16 literal; everything but plain printable ASCII as a universal character name.
+// A C++ UTF-16 literal; everything but plain printable ASCII as a universal character name,
+// a character beyond the first plane as one name, since a surrogate may not be named. The
+// reader lets through no broken pair.
 QString Literal(const QString& Text)
 {
     QString Out = QStringLiteral("u\"");
-    for (const QChar C : Text) {
-        if (C.unicode() >= 0x20 && C.unicode() < 0x7F && C != u'"' && C != u'\\' && C != u'?')
-            Out += C;
+    for (const char32_t C : Text.toUcs4()) {
+        if (C >= 0x20 && C < 0x7F && C != u'"' && C != u'\\' && C != u'?')
+            Out += QChar(static_cast<char16_t>(C));
+        else if (C <= 0xFFFF)
+            Out += QStringLiteral("\\u%1").arg(static_cast<uint>(C), 4, 16, QChar(u'0'));
         else
-            Out += QStringLiteral("\\u%1").arg(C.unicode(), 4, 16, QChar(u'0'));
+            Out += QStringLiteral("\\U%1").arg(static_cast<uint>(C), 8, 16, QChar(u'0'));
     }
     return Out + u'"';
+}
+
+QString Number(int N)
+{
+    return QString::number(N);
 }
 
 // A field of the facts table: tabs, line breaks and backslashes escaped.
@@ -41,13 +50,9 @@ QString Cpp(const Form& F, const QString& Source, const QString& Header)
                        "    {.Kind = TControlKind::%1, .Name = %2, .Left = %3, .Top = %4, .Width = %5, "
                        ".Height = %6, .Text = %7, .AccessibleName = %8, .AccessibleDescription = %9, "
                        ".Alignment = TAlignment::%10, .OnClick = %11},\n")
-                       .arg(C.Kind, Literal(C.Name))
-                       .arg(R.X)
-                       .arg(R.Y)
-                       .arg(R.Width)
-                       .arg(R.Height)
-                       .arg(Literal(C.Text), Literal(C.AccessibleName), Literal(C.AccessibleDescription),
-                            C.Alignment, Literal(C.OnClick));
+                       .arg(C.Kind, Literal(C.Name), Number(R.X), Number(R.Y), Number(R.Width),
+                            Number(R.Height), Literal(C.Text), Literal(C.AccessibleName),
+                            Literal(C.AccessibleDescription), C.Alignment, Literal(C.OnClick));
         }
         Out += QStringLiteral("};\n\n");
     }
@@ -64,17 +69,12 @@ QString Cpp(const Form& F, const QString& Source, const QString& Header)
         QStringLiteral("const TFormDescription %1::Description = {\n    .ClassName = %2,\n    .Name = %3,\n"
                        "    .Caption = %4,\n    .Left = %5,\n    .Top = %6,\n    .ClientWidth = %7,\n"
                        "    .ClientHeight = %8,\n    .BorderStyle = TBorderStyle::%9,\n")
-            .arg(F.ClassName, Literal(F.ClassName), Literal(F.Name), Literal(F.Caption))
-            .arg(R.X)
-            .arg(R.Y)
-            .arg(R.Width)
-            .arg(R.Height)
-            .arg(F.BorderStyle);
+            .arg(F.ClassName, Literal(F.ClassName), Literal(F.Name), Literal(F.Caption), Number(R.X),
+                 Number(R.Y), Number(R.Width), Number(R.Height), F.BorderStyle);
     Out += QStringLiteral("    .Color = TColor::%1,\n    .FontName = %2,\n    .FontHeight = %3,\n"
                           "    .Controls = %4,\n    .TabOrder = %5,\n};\n")
-               .arg(F.Color, Literal(F.FontName))
-               .arg(F.FontHeight)
-               .arg(F.Controls.isEmpty() ? QStringLiteral("{}") : QStringLiteral("DescribedControls"),
+               .arg(F.Color, Literal(F.FontName), Number(F.FontHeight),
+                    F.Controls.isEmpty() ? QStringLiteral("{}") : QStringLiteral("DescribedControls"),
                     F.TabOrder.isEmpty() ? QStringLiteral("{}") : QStringLiteral("DescribedTabOrder"));
     return Out;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <stdexcept>
 
@@ -651,6 +652,124 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
         EXPECT_FALSE(Button.Pressed());
         EXPECT_FALSE(Button.Down());
     }
+}
+
+// The hit test at each of the button's edges (8, 34, 121 x 17): its first and last column
+// and row are on it, the pixel past each edge is not, whichever way from the press.
+TEST_F(SeamTest, HitTestsEachEdgeOfTheButton)
+{
+    TSpeedButton& Button = *Form1->SpeedButton1;
+    const struct
+    {
+        const char* Name;
+        int X, Y;
+        bool On;
+    } Points[] = {
+        {"its top left", 8, 34, true},
+        {"its bottom right", 128, 50, true},
+        {"just left of it", 7, 40, false},
+        {"just right of it", 129, 40, false},
+        {"just above it", 60, 33, false},
+        {"just below it", 60, 51, false},
+        {"below it, as far as it is wide", 60, 154, false},
+    };
+    int Clicks = 0;
+    Button.OnClick = [&](TObject*) { ++Clicks; };
+    for (const auto& Point : Points) {
+        SCOPED_TRACE(Point.Name);
+        TPointerEvent E;
+        E.X = Point.X;
+        E.Y = Point.Y;
+        EXPECT_EQ(Button.Contains(Point.X, Point.Y), Point.On);
+        // Pressed there, and released there after a press in the middle.
+        Clicks = 0;
+        Button.PointerDown(E);
+        EXPECT_EQ(Button.Down(), Point.On);
+        Button.PointerUp(E);
+        EXPECT_EQ(Clicks, Point.On ? 1 : 0);
+        TPointerEvent Middle;
+        Middle.X = 60;
+        Middle.Y = 40;
+        Clicks = 0;
+        Button.PointerDown(Middle);
+        Button.PointerMove(E);
+        EXPECT_EQ(Button.Down(), Point.On);
+        Button.PointerUp(E);
+        EXPECT_EQ(Clicks, Point.On ? 1 : 0);
+    }
+}
+
+// Two pointers, each pressed, moved and released on or off the button, in every order the
+// two can interleave: the first to press on the button holds the press, and only its moves
+// set the face and its release clicks; the other changes nothing, before, during or after.
+TEST_F(SeamTest, KeepsThePressWithTheFirstOfTwoPointersInEveryOrder)
+{
+    TSpeedButton& Button = *Form1->SpeedButton1;
+    int Clicks = 0;
+    Button.OnClick = [&](TObject*) { ++Clicks; };
+    enum TKind { kDown, kMove, kUp };
+    struct TStep
+    {
+        int Id;
+        TKind Kind;
+        bool In;
+    };
+    // Each pointer's script: its press, move and release each on the button or off it.
+    std::vector<std::vector<TStep>> Scripts[2];
+    for (int Id = 1; Id <= 2; ++Id)
+        for (int Bits = 0; Bits < 8; ++Bits)
+            Scripts[Id - 1].push_back(
+                {{Id, kDown, (Bits & 1) != 0}, {Id, kMove, (Bits & 2) != 0}, {Id, kUp, (Bits & 4) != 0}});
+    int Orders = 0;
+    for (const auto& A : Scripts[0])
+        for (const auto& B : Scripts[1])
+            // Every interleaving: which of the six steps are the first pointer's.
+            for (int Mask = 0; Mask < 64; ++Mask) {
+                if (std::popcount(static_cast<unsigned>(Mask)) != 3)
+                    continue;
+                std::vector<TStep> Steps;
+                std::size_t I = 0, J = 0;
+                for (int K = 0; K < 6; ++K)
+                    Steps.push_back((Mask >> K) & 1 ? A[I++] : B[J++]);
+                ++Orders;
+                Clicks = 0;
+                int Holder = 0, Expected = 0;
+                bool Face = false;
+                std::string Trace;
+                for (const TStep& Step : Steps) {
+                    TPointerEvent E;
+                    E.PointerId = Step.Id;
+                    E.X = 60;
+                    E.Y = Step.In ? 40 : 51; // just below it
+                    Trace += std::to_string(Step.Id) +
+                             (Step.Kind == kDown   ? " down "
+                              : Step.Kind == kMove ? " move "
+                                                   : " up ") +
+                             (Step.In ? "in, " : "out, ");
+                    if (Step.Kind == kDown) {
+                        Button.PointerDown(E);
+                        if (!Holder && Step.In) {
+                            Holder = Step.Id;
+                            Face = true;
+                        }
+                    } else if (Step.Kind == kMove) {
+                        Button.PointerMove(E);
+                        if (Holder == Step.Id)
+                            Face = Step.In;
+                    } else {
+                        Button.PointerUp(E);
+                        if (Holder == Step.Id) {
+                            Holder = 0;
+                            Face = false;
+                            Expected += Step.In ? 1 : 0;
+                        }
+                    }
+                    ASSERT_EQ(Button.Down(), Face) << Trace;
+                    ASSERT_EQ(Button.Pressed(), Holder != 0) << Trace;
+                    ASSERT_EQ(Clicks, Expected) << Trace;
+                }
+            }
+    EXPECT_EQ(Orders, 8 * 8 * 20);
 }
 
 // The window hands the focus to the first stop when it is first shown, and back to the

@@ -189,4 +189,44 @@ check "the documentation check fails on a README that opens with a command (exit
 check "the documentation check names the README's opening: $(cat "$work/out")" grep -q "README.md:3: opens with '\`\`\`sh'" "$work/out"
 check "the documentation check names the unsaid name: $(cat "$work/out")" grep -q 'docs/design.md: `CryCost` of form/Unit1.h is not named' "$work/out"
 check "the documentation check passes the names said: $(tail -n 1 "$work/out")" grep -qx "2 passed, 2 failed" "$work/out"
+
+# An unknown option, one with a value among them, is refused before the script does anything:
+# on a PATH with nothing to do anything with, a script that went on would fail otherwise.
+mkdir "$work/refuse"
+for tool in bash dirname basename cat; do ln -s "$(command -v "$tool")" "$work/refuse/$tool"; done
+for script in "${scripts[@]}"; do
+    [[ $script == bench/web/run.sh ]] && continue
+    for option in --no-such-option --no-such=value --help=1; do
+        status=0
+        env PATH="$work/refuse" bash "$script" "$option" >"$work/out" 2>&1 || status=$?
+        check "$script $option: exit code 2 (got $status)" test "$status" -eq 2
+        check "$script $option: refused first: $(head -c 300 "$work/out")" \
+            grep -qx "$(basename "$script"): unknown option '$option'" <(head -n 1 "$work/out")
+        check "$script $option: nothing run after: $(head -c 300 "$work/out")" \
+            bash -c '! grep -q "command not found" "$0"' "$work/out"
+    done
+done
+
+# A later start configures nothing: cmake is asked only to build.
+mkdir "$work/shim"
+printf '#!/bin/sh\necho "$*" >>"%s"\nexec %s "$@"\n' "$work/cmake-calls" "$(command -v cmake)" >"$work/shim/cmake"
+chmod +x "$work/shim/cmake"
+status=0
+PATH="$work/shim:$PATH" bash scripts/start.sh --build >"$work/third" 2>&1 || status=$?
+check "another start.sh --build: exit code 0 (got $status)" test "$status" -eq 0
+check "another start.sh --build asks cmake only to build: $(cat "$work/cmake-calls" 2>/dev/null)" \
+    bash -c '[ -s "$0" ] && ! grep -qv "^--build" "$0"' "$work/cmake-calls"
+
+# The documentation check follows every top-level folder's paths, tools/ among them.
+fixture=$work/tools-tree
+mkdir -p "$fixture/tools"
+cp CMakeLists.txt "$fixture/"
+touch "$fixture/tools/FormCompiler.cpp"
+printf '%s\n' 'The form compiler is `tools/FormCompiler.cpp`; `tools/nonesuch.py` is not.' >"$fixture/README.md"
+status=0
+python3 tests/repo/DocsCheck.py --root "$fixture" >"$work/out" 2>&1 || status=$?
+check "the documentation check fails on a wrong tools/ path (exit code $status)" test "$status" -eq 1
+check "the documentation check names the tools/ path: $(cat "$work/out")" \
+    grep -q "README.md:1: path tools/nonesuch.py is not there" "$work/out"
+check "the documentation check passes the true tools/ path: $(tail -n 1 "$work/out")" grep -qx "1 passed, 1 failed" "$work/out"
 checks_summary

@@ -24,8 +24,15 @@ edit() { # what goes inside Edit1, on line 7
 
 # The page's writer reads through the same reader: each refusal holds for both outputs.
 refuses() { # line, expected words, controls, after the form
+    form "$3" "${4:-}" >"$work/case.ui"
+    refused "$1" "$2"
+}
+refuses_file() { # line, expected words, the whole file's lines
+    printf '%s\n' "${@:3}" >"$work/case.ui"
+    refused "$1" "$2"
+}
+refused() { # line, expected words: for the file case.ui
     local ui=$work/case.ui out
-    form "$3" "${4:-}" >"$ui"
     for mode in cpp page; do
         if [ $mode = cpp ]; then
             out=$("$compiler" "$ui" Unit1.h "$work/case.cpp" 2>&1)
@@ -79,6 +86,82 @@ check "connections" refuses 8 'expected <connections/> empty' '' \
     ' <connections><connection><sender>Edit1</sender></connection></connections>'
 check "a tab stop that is no control" refuses 11 'expected a control not yet in the tab order, found Edit9' \
     "$(edit '')" ' <tabstops><tabstop>Edit9</tabstop></tabstops>'
+
+check "a tab stop that is no name" refuses 11 'expected a name of letters, digits and _, found "Edit 1"' \
+    "$(edit '')" ' <tabstops><tabstop>Edit 1</tabstop></tabstops>'
+
+# The message names what it found, however long, after the reader has read past it.
+check "an element in connections, named" refuses 8 \
+    'expected <connections/> empty: handlers are bound by OnClick, found <AAAAAAAAAAAAAAAAAAAAAActions>' '' \
+    ' <connections><AAAAAAAAAAAAAAAAAAAAAActions/></connections>'
+# Each number within what its use can take: a font height the page negates, a place and a
+# size that the back-ends add and scale.
+check "a font height beyond the range" refuses 6 'expected a number from -32767 to 32767, found -2147483648' \
+    '  <property name="FontHeight"><number>-2147483648</number></property>'
+check "a place beyond the range" refuses 7 'expected a number from -32768 to 32767, found 32768' \
+    "$(edit '<property name="geometry"><rect><x>32768</x><y>8</y><width>80</width><height>21</height></rect></property>')"
+check "a negative size" refuses 7 'expected a number from 0 to 32767, found -1' \
+    "$(edit '<property name="geometry"><rect><x>8</x><y>8</y><width>-1</width><height>21</height></rect></property>')"
+# Names go into the C++, the page's markup and its style as they are: only identifiers.
+for name in 'E&lt;/style&gt;&lt;script&gt;' 'E%2' '1Edit' 'Edit 1' 'Édit' 'Edit1&#10;'; do
+    check "a control named $name" refuses 6 'expected a name of letters, digits and _, found "' \
+        "  <widget class=\"TEdit\" name=\"$name\">"
+done
+check "a form named as no identifier" refuses_file 3 'expected a name of letters, digits and _, found "Form-1"' \
+    '<ui version="4.0">' ' <class>TForm1</class>' ' <widget class="TForm" name="Form-1">'
+check "a class named as no identifier" refuses_file 2 'expected a name of letters, digits and _, found "TForm1;"' \
+    '<ui version="4.0">' ' <class>TForm1;</class>'
+check "a handler named as no identifier" refuses 7 'expected a name of letters, digits and _, found "Click()"' \
+    "$(printf '  <widget class="TSpeedButton" name="SpeedButton1">\n   %s\n   %s\n  </widget>' \
+        '<property name="OnClick"><string>Click()</string></property>' "$geometry")"
+check "a font name that would end its string" refuses 6 \
+    'expected a font name without quotes, backslashes, < or >, found "a"b"' \
+    '  <property name="font"><font><family>a"b</family></font></property>'
+# A repeated element, stray text and what the reader does not know: refused, never dropped.
+check "a second class" refuses 8 'a second <class>' '' ' <class>TForm2</class>'
+check "a second form" refuses 8 'a second <widget>' '' ' <widget class="TForm" name="Form2"/>'
+check "a second tab order" refuses 12 'a second <tabstops>' "$(edit '')" ' <tabstops/>'$'\n'' <tabstops/>'
+check "text between elements" refuses 6 'expected an element, found the text "stray"' '  stray'
+check "text in a rectangle" refuses 7 'expected an element, found the text "8"' \
+    "$(edit '<property name="geometry"><rect>8<x>8</x><y>8</y><width>80</width><height>21</height></rect></property>')"
+check "an element in a text" refuses 7 'expected text, found <b>' \
+    "$(edit '<property name="text"><string>a<b/></string></property>')"
+check "another version" refuses_file 1 '<ui>: expected version to be 4.0, found "5.0"' '<ui version="5.0">'
+check "no version" refuses_file 1 '<ui> needs a version' '<ui>'
+check "an unknown attribute" refuses 7 '<property>: attribute lang is not understood' \
+    "$(edit '<property name="text" lang="en"><string>0</string></property>')"
+check "a namespace" refuses_file 1 '<ui>: expected no namespace' '<ui xmlns="urn:x" version="4.0">'
+check "a document type" refuses_file 1 'expected an element, found DTD' '<!DOCTYPE ui [<!ENTITY a "b">]>' '<ui/>'
+check "what follows the form" refuses 9 'Extra content at end of document' '' '</ui>'$'\n''<ui>'
+
+# Per cent signs are ordinary characters: each value put in once, never read for another's
+# place (a caption "50%1" once moved every later field along one).
+per_cent() {
+    form "  <property name=\"windowTitle\"><string>50%1</string></property>
+  <widget class=\"TLabel\" name=\"Label1\">
+   <property name=\"text\"><string>e %5 off</string></property>
+   $geometry
+  </widget>" '' >"$work/cent.ui"
+    "$compiler" "$work/cent.ui" Unit1.h "$work/cent.cpp" &&
+        "$compiler" --page "$work/cent.ui" "$sheet" "$work/cent.html" || return 1
+    local want
+    for want in '    .Caption = u"50%1",' '    .ClientHeight = 50,' '    .BorderStyle = TBorderStyle::bsSizeable,' \
+        '.Height = 21, .Text = u"e %5 off", .AccessibleName = u"",'; do
+        grep -qF -- "$want" "$work/cent.cpp" || { echo "  no $want in: $(cat "$work/cent.cpp")"; return 1; }
+    done
+    grep -qF 'aria-label="50%1"' "$work/cent.html" && grep -qF '>e %5 off</div>' "$work/cent.html" &&
+        grep -qF $'#Form1 {\n  width: 100px;\n  height: 50px;' <(tr '\n' '\1' <"$work/cent.css" | tr '\1' '\n') &&
+        grep -qF 'set(caption "50%1")' "$work/cent.cmake" || { echo "  wrote: $(cat "$work/cent.html" "$work/cent.css")"; return 1; }
+}
+check "a per cent sign in a caption" per_cent
+
+# A character beyond the first plane is one universal character name: a surrogate may not be named.
+astral() {
+    form '  <property name="windowTitle"><string>&#x1F600;</string></property>' '' >"$work/astral.ui"
+    "$compiler" "$work/astral.ui" Unit1.h "$work/astral.cpp" &&
+        grep -qF '.Caption = u"\U0001f600",' "$work/astral.cpp" || { echo "  wrote: $(grep Caption "$work/astral.cpp")"; return 1; }
+}
+check "a character beyond the first plane" astral
 
 # What it does understand becomes data: designated initialisers, and the facts table.
 compiles() {

@@ -850,6 +850,59 @@ class Test:
                   "WebKitWebDriver sends touch actions as a mouse")
         self.check("Enter and Space in the fields calculate nothing", keys_calculate_nothing)
 
+        # A second button pressed and let go while the left is held comes as moves, which the
+        # page tells the core as that button's press and release (the core ignores both).
+        def second_button_while_held():
+            x, y = p.centre("SpeedButton1")
+            p.js("window.brywenTrace = []")
+            for button in ("right", "middle"):
+                mark = len(p.js("return window.brywenTrace"))
+                p.move(x, y)
+                p.down()
+                p.down(button)
+                p.up(button)
+                p.up()
+                p.frame()
+                got = [words(c) for c in p.js("return window.brywenTrace")[mark:]]
+                want = ["down left in", f"down {button} in", f"up {button} in", "up left in"]
+                assert got == want, f"the core heard {got}, not {want}"
+            p.line("0 Cry, 0 S.Ore", "no click from the left button's release")
+
+        self.only(("chromium", "firefox"), "a second button pressed while the left is held is told the core as that button's",
+                  second_button_while_held, "WebKitWebDriver's second button, let go while the left is held, makes no event")
+
+        # A press begun before the program and still held when it arrives goes on from there:
+        # its moves set the face, and its release over the button clicks.
+        def press_held_across_the_arrival():
+            slow = p.load_early(self.args.web)
+            try:
+                x, y = p.centre("SpeedButton1")
+                r = p.rect("SpeedButton1")
+                outside = (x, r["y"] + r["h"] + 30)
+                face = "return document.getElementById('SpeedButton1').classList.contains('brywen-down')"
+                p.move(x, y)
+                p.down()
+                p.frame()
+                assert p.js(face), "no pressed face while held before the program"
+                slow.release()
+                p.wait("the program", "return window.brywenEarly === null")
+                p.frame()
+                assert p.js(face), "the face raised as the program came"
+                p.move(*outside)
+                p.frame()
+                assert not p.js(face), "still pressed once the pointer left, after the program came"
+                p.move(x, y)
+                p.frame()
+                assert p.js(face), "not pressed again on coming back"
+                p.up()
+                p.line("0 Cry, 0 S.Ore", "no click from the release of the press held across the arrival")
+                assert not p.js(face), "still pressed after the release"
+            finally:
+                slow.stop()
+
+        self.check("a press held as the program arrives is the program's", press_held_across_the_arrival,
+                   reopen=False)
+
         def long_line_cut_at_both_edges():
             for id, text in (("Edit1", "2147483647"), ("Edit2", "1"), ("Edit3", "0")):
                 p.fill(id, text)
@@ -1569,6 +1622,27 @@ class Test:
             assert not self.elsewhere.requests, f"reached {self.elsewhere.url}: {self.elsewhere.requests[:5]}"
 
         self.check("no request leaves the page's origin", stays_on_its_origin)
+
+        # A file the worker does not keep is asked of the page's own origin, and of no other.
+        def worker_misses_a_file():
+            p.js_async("navigator.serviceWorker.ready.then(() => arguments[0]())", timeout=20)
+            p.open(self.site.url)
+            p.wait("the service worker to control the page", "return !!navigator.serviceWorker.controller")
+            # A file of the page's folder that the worker does not keep (nor the worker itself).
+            with open(os.path.join(self.args.web, "sw.js"), encoding="utf-8") as f:
+                kept = set(re.findall(r"'([^']+)':", re.search(r"const files = \{(.*?)\};", f.read(), re.S).group(1)))
+            missed = sorted(name for name in os.listdir(self.args.web) if name not in kept | {"sw.js"}
+                            and os.path.isfile(os.path.join(self.args.web, name)))
+            assert missed, f"the worker keeps every file of {self.args.web}"
+            before = len(self.elsewhere.requests)
+            status = p.js_async("fetch(arguments[0] + '?' + Date.now()).then((r) => arguments[1](r.status),"
+                                " (e) => arguments[1](String(e)))", missed[0])
+            assert status == 200, f"{missed[0]}: the page got {status!r}"
+            asked = [path for path, _ in self.site.requests if path.startswith("/" + missed[0] + "?")]
+            assert asked, f"the page's server was not asked for {missed[0]}"
+            assert len(self.elsewhere.requests) == before, f"reached {self.elsewhere.url}: {self.elsewhere.requests[before:]}"
+
+        self.check("a file the worker does not keep is asked of the page's origin", worker_misses_a_file)
 
         self.screen_reader()
 

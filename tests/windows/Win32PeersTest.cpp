@@ -459,6 +459,69 @@ TEST_F(Win32PeersTest, TurnsEachNativeEventOfTheTableIntoItsCoreCall)
     SetFocus(Window(Form1->Edit1));
 }
 
+// The window's pixels back to the form's units at each density past 96, rounded as the core
+// rounds (down, toward the form's top left): the first and last pixel of the button's face
+// and one past each, across and down. The button is 121 x 17 at 8, 34.
+TEST_F(Win32PeersTest, TellsTheCoreEachEdgePixelInTheFormsUnitsAtEachDensity)
+{
+    struct TPlacedButton : TRecordingButton
+    {
+        using TRecordingButton::TRecordingButton;
+        std::vector<std::pair<int, int>> Points;
+        void PointerDown(const TPointerEvent& E) override { Points.emplace_back(E.X, E.Y); }
+    } Button(*Form1->SpeedButton1);
+    TWin32SpeedButton ButtonPeer(Frame(), Button);
+    const HWND Form = TWin32WidgetSet::Handle(*Form1), Face = ButtonPeer.Handle();
+    const auto AtDpi = [&](UINT Dpi) {
+        RECT Outer{};
+        GetWindowRect(Form, &Outer);
+        SendMessageW(Form, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Outer));
+    };
+    const struct
+    {
+        UINT Dpi;
+        SIZE Size;                                     // the face, in pixels
+        std::vector<std::pair<int, int>> Across, Down; // a pixel and the unit it is
+    } Rows[] = {
+        {120, {151, 21}, {{-1, 7}, {0, 8}, {150, 128}, {151, 128}}, {{-1, 33}, {0, 34}, {20, 50}, {21, 50}}},
+        {144, {182, 26}, {{-1, 7}, {0, 8}, {181, 128}, {182, 129}}, {{-1, 33}, {0, 34}, {25, 50}, {26, 51}}},
+        {192, {242, 34}, {{-1, 7}, {0, 8}, {241, 128}, {242, 129}}, {{-1, 33}, {0, 34}, {33, 50}, {34, 51}}},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Dpi);
+        AtDpi(Row.Dpi);
+        ASSERT_EQ(Frame().Dpi(), Row.Dpi);
+        RECT Client{};
+        GetClientRect(Face, &Client);
+        ASSERT_EQ(Client.right, Row.Size.cx);
+        ASSERT_EQ(Client.bottom, Row.Size.cy);
+        for (const bool Across : {true, false})
+            for (const auto& [Pixel, Unit] : Across ? Row.Across : Row.Down) {
+                SCOPED_TRACE((Across ? "across, pixel " : "down, pixel ") + std::to_string(Pixel));
+                Button.Points.clear();
+                SendMessageW(Face, WM_LBUTTONDOWN, MK_LBUTTON,
+                             Across ? MAKELPARAM(Pixel, Client.bottom / 2)
+                                    : MAKELPARAM(Client.right / 2, Pixel));
+                ASSERT_EQ(Button.Points.size(), 1U);
+                EXPECT_EQ(Across ? Button.Points[0].first : Button.Points[0].second, Unit);
+            }
+    }
+    AtDpi(USER_DEFAULT_SCREEN_DPI);
+}
+
+// A focus given to the button, by a program's SetFocus or a screen reader's, is handed back
+// at once to the field that had it: the button never holds the keyboard.
+TEST_F(Win32PeersTest, HandsBackAFocusTheButtonIsGiven)
+{
+    Show();
+    const HWND Edit2 = Window(Form1->Edit2), Button = Window(Form1->SpeedButton1);
+    SetFocus(Edit2);
+    ASSERT_EQ(GetFocus(), Edit2);
+    SetFocus(Button);
+    Pump();
+    EXPECT_EQ(GetFocus(), Edit2);
+}
+
 // Real input, marked as Windows marks the mouse messages it makes of a touch or a pen: the
 // button reads the mark back through GetMessageExtraInfo as the loop dispatches them.
 TEST_F(Win32PeersTest, TellsTheCoreATouchOrAPenByTheMarkOnItsMouseMessages)

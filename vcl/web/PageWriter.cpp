@@ -41,11 +41,9 @@ QString Rules(const Form& F)
 {
     const Rect& R = *F.Geometry;
     QString Font = F.FontName.isEmpty() ? QString() : CssString(F.FontName) + QStringLiteral(", ");
-    QString Out = QStringLiteral("#%1 {\n  width: %2px;\n  height: %3px;\n  font-family: %4%5;\n")
-                      .arg(F.Name)
-                      .arg(R.Width)
-                      .arg(R.Height)
-                      .arg(Font, Latin1(FallbackFonts));
+    QString Out =
+        QStringLiteral("#%1 {\n  width: %2px;\n  height: %3px;\n  font-family: %4%5;\n")
+            .arg(F.Name, QString::number(R.Width), QString::number(R.Height), Font, Latin1(FallbackFonts));
     if (F.FontHeight != 0)
         Out += QStringLiteral("  font-size: %1px;\n").arg(F.FontHeight < 0 ? -F.FontHeight : F.FontHeight);
     Out += QStringLiteral("  background-color: %1;\n}\n").arg(Background(F));
@@ -53,11 +51,8 @@ QString Rules(const Form& F)
         const Rect& G = *C.Geometry;
         Out += QStringLiteral("\n#%1 {\n  position: absolute;\n  left: %2px;\n  top: %3px;\n  width: %4px;\n"
                               "  height: %5px;\n")
-                   .arg(C.Name)
-                   .arg(G.X)
-                   .arg(G.Y)
-                   .arg(G.Width)
-                   .arg(G.Height);
+                   .arg(C.Name, QString::number(G.X), QString::number(G.Y), QString::number(G.Width),
+                        QString::number(G.Height));
         if (C.Kind == u"ckLabel")
             Out += QStringLiteral("  justify-content: %1;\n")
                        .arg(C.Alignment == u"taCenter"         ? QStringLiteral("center")
@@ -150,9 +145,9 @@ QString Style(const Form& F, const QString& Sheet, const QString& SheetPath)
                                         [&](const auto& V) { return V.first == M.captured(1); });
         if (Value == Values.end())
             throw std::runtime_error(QStringLiteral("%1:%2: %3 is no value of Look.h")
-                                         .arg(SheetPath)
-                                         .arg(Sheet.left(M.capturedStart()).count(u'\n') + 1)
-                                         .arg(M.captured())
+                                         .arg(SheetPath,
+                                              QString::number(Sheet.left(M.capturedStart()).count(u'\n') + 1),
+                                              M.captured())
                                          .toStdString());
         Out += Sheet.mid(At, M.capturedStart() - At) + Value->second;
         At = M.capturedEnd();
