@@ -195,7 +195,7 @@ check "the documentation check passes the names said: $(tail -n 1 "$work/out")" 
 mkdir "$work/refuse"
 for tool in bash dirname basename cat; do ln -s "$(command -v "$tool")" "$work/refuse/$tool"; done
 for script in "${scripts[@]}"; do
-    [[ $script == bench/web/run.sh ]] && continue
+    [[ $script == bench/web/run.sh || $script == *.py ]] && continue
     for option in --no-such-option --no-such=value --help=1; do
         status=0
         env PATH="$work/refuse" bash "$script" "$option" >"$work/out" 2>&1 || status=$?
@@ -228,5 +228,5 @@ python3 tests/repo/DocsCheck.py --root "$fixture" >"$work/out" 2>&1 || status=$?
 check "the documentation check fails on a wrong tools/ path (exit code $status)" test "$status" -eq 1
 check "the documentation check names the tools/ path: $(cat "$work/out")" \
     grep -q "README.md:1: path tools/nonesuch.py is not there" "$work/out"
-check "the documentation check passes the true tools/ path: $(tail -n 1 "$work/out")" grep -qx "1 passed, 1 failed" "$work/out"
+check "the documentation check passes the true tools/ path: $(tail -n 1 "$work/out")" grep -qx "2 passed, 1 failed" "$work/out"
 checks_summary
