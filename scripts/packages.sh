@@ -27,7 +27,15 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
 # it; right and middle clicks in WebKitGTK as real X input through xdotool.
 web_packages=(emscripten binaryen chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
-# The release (scripts/release.sh): every build above but the tests', the page's with
-# emscripten; dpkg-shlibdeps for the packages' dependencies, gpg to sign SHA256SUMS and
-# osslsigncode the Windows files.
-release_packages=(emscripten binaryen dpkg-dev git gnupg osslsigncode)
+# The release (scripts/release.sh, scripts/rebuild.sh) builds in a clean Debian 12 root of
+# its own (scripts/root.sh), made with mmdebstrap; git and gpg check the tag and sign
+# SHA256SUMS here.
+release_packages=(mmdebstrap git gnupg)
+# What that root holds, besides Debian's essential packages and apt: every build above but
+# the tests', the page's with emscripten; dpkg-shlibdeps (and file, which CPack runs first)
+# for the packages' dependencies, osslsigncode for the Windows signatures, 7-Zip to read the
+# installer's file list for the SBOM, python3 for the notices, the SBOM and the build record.
+root_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev python3
+    g++-mingw-w64-x86-64-posix nsis zip
+    g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64
+    emscripten binaryen dpkg-dev file osslsigncode p7zip-full)
