@@ -11,15 +11,15 @@ windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
 arm64_packages=(g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64 qemu-user)
 # Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts;
 # osslsigncode and openssl sign the Windows release with a throwaway certificate, gnupg its
-# SHA256SUMS with a throwaway key; the release is rebuilt under faketime's clock, and
-# diffoscope says where two builds differ.
+# SHA256SUMS with a throwaway key; diffoscope says where two builds differ, strace which
+# programs the release's build ran, and 7-Zip what its installer carries.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
     wine64 fonts-wine python3
     lintian man-db git unzip
     osslsigncode openssl
-    faketime diffoscope-minimal gnupg)
+    faketime diffoscope-minimal gnupg strace p7zip-full)
 # The page: Debian's emscripten (and binaryen's optimiser) builds it; it is tested in three
 # engines: Chromium through chromedriver and selenium, Firefox ESR through WebDriver BiDi
 # (it speaks that itself), WebKitGTK's MiniBrowser through WebKitWebDriver; on Xvfb with

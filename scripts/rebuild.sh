@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Rebuilds a published release from its own source tarball and compares.
 set -euo pipefail
-usage="usage: bash scripts/rebuild.sh RELEASE_DIR [OUT]
+usage="usage: bash scripts/rebuild.sh [--compare] RELEASE_DIR [OUT]
 Rebuilds the release in RELEASE_DIR (the downloaded folder: its source tarball,
 .buildinfo, SHA256SUMS and, if signed, its *.p7s) in a clean Debian 12 root (scripts/root.sh;
 BRYWEN_ROOT, else /var/cache/brywen/bookworm-amd64), into OUT (default: build/rebuild) with
@@ -10,8 +10,11 @@ a SHA256SUMS of its own, the release's Authenticode signatures attached; then co
 every file of the release's SHA256SUMS byte for byte (diffoscope's summary of a difference,
 if it is installed) and the two build records package by package. Runs in the unpacked
 source tarball, as root or through sudo; exits with 1 on any difference, naming each.
-BRYWEN_SIGN_CAFILE: the CA the signatures are checked against, if not the system's."
-options=()
+BRYWEN_SIGN_CAFILE: the CA the signatures are checked against, if not the system's.
+
+  --compare    no build: compares RELEASE_DIR with OUT, rebuilt before"
+options=(--compare)
+option_compare=
 source "$(dirname "$0")/options.sh"
 parse_options "$@"
 [ "${#arguments[@]}" -ge 1 ] && [ "${#arguments[@]}" -le 2 ] ||
@@ -21,7 +24,6 @@ fail() { echo "rebuild.sh: $*" >&2; exit 1; }
 release=$(realpath "${arguments[0]}")
 out=$(realpath -m "${arguments[1]:-$root/build/rebuild}")
 source "$root/scripts/packages.sh"
-bash "$root/scripts/setup.sh" "${release_packages[@]}"
 started=$SECONDS
 
 version=$(sed -n 's/^project(brywen VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
@@ -31,20 +33,24 @@ for file in SHA256SUMS "$name.tar.gz" "$name.buildinfo"; do
 done
 (cd "$release" && sha256sum --quiet -c SHA256SUMS >/dev/null 2>&1) ||
     fail "the files in $release do not match its SHA256SUMS: sha256sum -c SHA256SUMS says which"
-rm -rf "$out"
-mkdir -p "$out"
-# What is not built, but taken: the source, the signatures and the key.
-cp "$release/$name.tar.gz" "$out/"
-[ ! -f "$release/brywen-release-key.asc" ] || cp "$release/brywen-release-key.asc" "$out/"
-attach=
-if compgen -G "$release/*.p7s" >/dev/null; then
-    attach=$release
+if [ -z "$option_compare" ]; then
+    bash "$root/scripts/setup.sh" "${release_packages[@]}"
+    rm -rf "$out"
+    mkdir -p "$out"
+    # What is not built, but taken: the source, the signatures and the key.
+    cp "$release/$name.tar.gz" "$out/"
+    [ ! -f "$release/brywen-release-key.asc" ] || cp "$release/brywen-release-key.asc" "$out/"
+    attach=
+    if compgen -G "$release/*.p7s" >/dev/null; then
+        attach=$release
+    fi
+    buildroot=${BRYWEN_ROOT:-/var/cache/brywen/bookworm-amd64}
+    bash "$root/scripts/root.sh" make "$buildroot"
+    bash "$root/scripts/root.sh" build "$buildroot" "$out/$name.tar.gz" "$out" ${attach:+"$attach"}
+    (cd "$out" && LC_ALL=C ls | grep -v '^SHA256SUMS' | xargs sha256sum -- >SHA256SUMS)
+    echo "Rebuilt in $out, $((SECONDS - started)) s; comparing with $release"
 fi
-buildroot=${BRYWEN_ROOT:-/var/cache/brywen/bookworm-amd64}
-bash "$root/scripts/root.sh" make "$buildroot"
-bash "$root/scripts/root.sh" build "$buildroot" "$out/$name.tar.gz" "$out" ${attach:+"$attach"}
-(cd "$out" && LC_ALL=C ls | grep -v '^SHA256SUMS' | xargs sha256sum -- >SHA256SUMS)
-echo "Rebuilt in $out, $((SECONDS - started)) s; comparing with $release"
+[ -f "$out/SHA256SUMS" ] || fail "nothing rebuilt in $out"
 
 differences=0
 declare -A theirs

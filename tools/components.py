@@ -405,7 +405,7 @@ def buildinfo(folder, version, epoch, commit, out, wanted):
     packages, provides = installed()
     native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True).stdout.strip()
     todo = [key for key, (_, _, essential) in packages.items() if essential]
-    for name in wanted + ["build-essential"]:
+    for name in wanted:
         name, _, arch = name.partition(":")
         found = resolve(name + (":" + arch if arch else ""), arch or native, packages, provides)
         if not found:
