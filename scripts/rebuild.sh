@@ -65,7 +65,7 @@ for file in $(printf '%s\n' "${!theirs[@]}" | LC_ALL=C sort); do
     elif [ "$(sha256sum <"$out/$file" | cut -d' ' -f1)" != "${theirs[$file]}" ]; then
         echo "  $file differs from the release's"
         if command -v diffoscope >/dev/null; then
-            diffoscope --no-progress --text - "$release/$file" "$out/$file" 2>&1 | head -40 | sed 's/^/    /'
+            { diffoscope --no-progress --text - "$release/$file" "$out/$file" 2>&1 || true; } | head -40 | sed 's/^/    /'
         fi
     else
         continue

@@ -106,8 +106,7 @@ fi
 commit=$(python3 -c 'import sys, tarfile
 print(tarfile.open(sys.argv[1]).pax_headers.get("comment", "unknown"))' "$out/$name.tar.gz")
 step "Writing the SBOM and the build record" bash -c '
-    python3 "$1/tools/components.py" sbom "$1/app/components.tsv" "$2" "$3" "$4" "$2/brywen-$3.cdx.json" \
-        "$5/windows/app/Uninstall.exe" &&
-    python3 "$1/tools/components.py" buildinfo "$2" "$3" "$4" "$6" "$2/brywen-$3.buildinfo" "${@:7}"' \
-    sh "$src" "$out" "$version" "$epoch" "$built" "$commit" "${root_packages[@]}"
+    python3 "$1/tools/components.py" sbom "$1/app/components.tsv" "$2" "$3" "$4" "$2/brywen-$3.cdx.json" &&
+    python3 "$1/tools/components.py" buildinfo "$2" "$3" "$4" "$5" "$2/brywen-$3.buildinfo" "${@:6}"' \
+    sh "$src" "$out" "$version" "$epoch" "$commit" "${root_packages[@]}"
 (cd "$out" && LC_ALL=C ls | grep -v '^SHA256SUMS' | xargs sha256sum -- >SHA256SUMS)

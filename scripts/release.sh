@@ -84,8 +84,9 @@ if [ -z "$option_unsigned" ]; then
     # The tag, signed by a listed key: what the release says it is of.
     git rev-parse -q --verify "refs/tags/v$version" >/dev/null ||
         fail "no tag v$version at the commit: git tag -s v$version -m \"brywen $version\""
-    [ "$(git cat-file -t "v$version")" = tag ] || fail "v$version is not a signed tag (git tag -s)"
-    signer=$(GNUPGHOME=$keyring git verify-tag --raw "v$version" 2>&1 | awk '$2 == "VALIDSIG" { print $NF }')
+    [ "$(git cat-file -t "v$version")" = tag ] && git cat-file tag "v$version" | grep -q '^-----BEGIN PGP SIGNATURE' ||
+        fail "v$version is not a signed tag (git tag -s)"
+    signer=$({ GNUPGHOME=$keyring git verify-tag --raw "v$version" 2>&1 || true; } | awk '$2 == "VALIDSIG" { print $NF }')
     [ -n "$signer" ] && grep -qx "$signer" <<<"$listed" || fail "the tag v$version is not signed by a key listed in KEYS"
 fi
 

@@ -6,11 +6,10 @@
       the notice file for the binaries that carry the rows of IN: each component with its
       version, licence, and the copyright lines and licence text of its Debian package's
       copyright file, read now (never a copy kept here).
-  components.py sbom TABLE DIR VERSION EPOCH OUT UNINSTALLER
+  components.py sbom TABLE DIR VERSION EPOCH OUT
       a CycloneDX 1.6 SBOM of every file in DIR: its SHA-256, the components it carries, the
-      files the installer writes (UNINSTALLER: the Uninstall.exe it writes, which its file
-      list only names) and the zip holds, with theirs, for the Debian packages the packages
-      they depend on as their Depends says, and the tools that built them.
+      files the installer writes and the zip holds with theirs, for the Debian packages the
+      packages they depend on as their Depends says, and the tools that built them.
   components.py buildinfo DIR VERSION EPOCH COMMIT OUT PACKAGE...
       the build record: the SHA-256 and size of every file in DIR, and every Debian package
       installed that the build needed (those named, and what they depend on) at its version.
@@ -256,16 +255,15 @@ def unpacked(path):
     return found
 
 
-def files_of(path, ref, rows, version, uninstaller):
+def files_of(path, ref, rows, version):
     """The files an artefact puts on disk: ours, and each of others' it carries as a file."""
     ours = {"brywen.exe": "The program", "LICENSE.txt": "The program's licence",
-            "README.txt": "The zip's read-me", "THIRD-PARTY-NOTICES.txt": "The third-party notices"}
-    parts, installer = [], path.endswith("-setup.exe")
+            "README.txt": "The zip's read-me", "THIRD-PARTY-NOTICES.txt": "The third-party notices",
+            "Uninstall.exe": "The uninstaller, as the install writes it"}
+    parts = []
     as_files = {row["file"]: row for row in rows if row["file"]}
     for name, digest in sorted(unpacked(path).items()):
         plain = name.replace("$PLUGINSDIR/", "")
-        if installer and name == "Uninstall.exe":
-            continue  # its file list names it; its bytes are the build's copy, below
         if name in ours:
             parts.append({"type": "file", "bom-ref": f"{ref}/{name}", "name": name, "version": version,
                           "description": ours[name], "hashes": [{"alg": "SHA-256", "content": digest}]})
@@ -277,14 +275,10 @@ def files_of(path, ref, rows, version, uninstaller):
             parts.append(component)
         else:
             sys.exit(f"components.py: {os.path.basename(path)} carries {name}, which the table does not name")
-    if installer:
-        parts.append({"type": "file", "bom-ref": f"{ref}/Uninstall.exe", "name": "Uninstall.exe",
-                      "version": version, "description": "The uninstaller, as the install writes it",
-                      "hashes": [{"alg": "SHA-256", "content": sha256(uninstaller)}]})
     return parts
 
 
-def sbom(table, folder, version, epoch, out, uninstaller):
+def sbom(table, folder, version, epoch, out):
     rows = read_table(table)
     files = sorted(name for name in os.listdir(folder)
                    if os.path.isfile(os.path.join(folder, name)) and name != os.path.basename(out)
@@ -300,11 +294,11 @@ def sbom(table, folder, version, epoch, out, uninstaller):
         if name.endswith("-setup.exe"):
             inside = ("exe", "nsis")
             component["description"] = "The installer for Windows x86-64"
-            parts = files_of(path, ref, rows, version, uninstaller)
+            parts = files_of(path, ref, rows, version)
         elif name.endswith("-win64.zip"):
             inside = ("exe",)
             component["description"] = "The portable program for Windows x86-64"
-            parts = files_of(path, ref, rows, version, uninstaller)
+            parts = files_of(path, ref, rows, version)
         elif name.endswith("-web.tar.gz"):
             inside = ("web",)
             component["description"] = "The page, as it is to be hosted"
@@ -457,7 +451,7 @@ def main(argv):
         return 0 if len(argv) >= 2 else 2
     if argv[1] == "notices" and len(argv) == 6:
         notices(*argv[2:])
-    elif argv[1] == "sbom" and len(argv) == 8:
+    elif argv[1] == "sbom" and len(argv) == 7:
         sbom(*argv[2:])
     elif argv[1] == "buildinfo" and len(argv) >= 8:
         buildinfo(*argv[2:7], argv[7:])

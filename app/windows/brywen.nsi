@@ -3,8 +3,7 @@
 ; (four numbers), COMPANY, COPYRIGHT, PACKAGE (the folder of the staged brywen.exe), ICON and
 ; OUTFILE with -D; and to finish the uninstaller and the installer as makensis writes them,
 ; FIX (tools/PeFix.py as a command), SIGN (a command that signs the file named after it,
-; known by the name after that), VERSION_MAJOR_MINOR, KEEP (a copy command) and UNINSTALLER
-; (where the finished uninstaller is copied).
+; known by the name after that) and VERSION_MAJOR_MINOR.
 Unicode true
 ; A 64-bit installer: it sees the 64-bit Program Files and registry without redirection.
 Target amd64-unicode
@@ -43,8 +42,6 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 ; installer's image version is the project's, not the stub's.
 !uninstfinalize '${FIX} describe "%1" "Брывен ${VERSION} installer" "Брывен ${VERSION} uninstall"' = 0
 !uninstfinalize '${SIGN} "%1" Uninstall.exe' = 0
-; What the install writes as Uninstall.exe, kept for the SBOM's hash of it.
-!uninstfinalize '${KEEP} "%1" "${UNINSTALLER}"' = 0
 !finalize '${FIX} image-version "%1" ${VERSION_MAJOR_MINOR}' = 0
 !finalize '${SIGN} "%1"' = 0
 

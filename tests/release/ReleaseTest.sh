@@ -126,7 +126,7 @@ tag "$fingerprint" -s || die "tagging"
 started=$SECONDS
 (cd "$a" && umask 0022 && TZ=UTC LC_ALL=C BRYWEN_RELEASE_KEY=$fingerprint BRYWEN_SIGN_PKCS12=$keys/signer.p12 \
     BRYWEN_SIGN_PASSWORD=test BRYWEN_SIGN_TIMESTAMP_URL=$tsa_url BRYWEN_SIGN_TSA_CAFILE=$keys/ca.pem \
-    strace -f --seccomp-bpf -qq -e trace=execve -e signal=none -o "$work/exec.log" \
+    strace -f --seccomp-bpf -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
     bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
     { cat "$work/a.log"; die "the signed release"; }
 echo "the signed release: $((SECONDS - started)) s"
@@ -233,8 +233,13 @@ verified() {
 unzip -q "$ra/$name-win64.zip" -d "$work/zip" || die "unzipping"
 check "signed and time-stamped: the installer" verified "$ra/$name-setup.exe"
 check "signed and time-stamped: the zip's brywen.exe" verified "$work/zip/brywen.exe"
-check "the signature is brywen.exe.p7s" bash -c "osslsigncode extract-signature -in '$work/zip/brywen.exe' \
-    -out '$work/exe.p7s' >/dev/null && cmp -s <(tail -c +9 '$ra/brywen.exe.p7s') '$work/exe.p7s'"
+# The root's osslsigncode writes the certificate table's entry whole: its 8-byte header, the
+# signature, and the padding to 8 bytes; the machine's own extracts the signature alone.
+same_signature() { # program, .p7s
+    osslsigncode extract-signature -in "$1" -out "$work/extracted.p7s" >/dev/null &&
+        cmp -s <(tail -c +9 "$2" | head -c "$(stat -c %s "$work/extracted.p7s")") "$work/extracted.p7s"
+}
+check "the signature is brywen.exe.p7s" same_signature "$work/zip/brywen.exe" "$ra/brywen.exe.p7s"
 
 # The SBOM: valid against CycloneDX's schema, listing each file with its SHA-256 as SHA256SUMS has it.
 sbom=$ra/$name.cdx.json
@@ -255,16 +260,16 @@ for c in json.load(open(sys.argv[1]))["components"]:
                 print(h["content"] + "  " + next((q["value"] for q in p.get("properties", [])
                                                   if q["name"] == "brywen:file"), p["name"]))' "$sbom" "$1" |
     LC_ALL=C sort -k2; }
-check "the SBOM's installer holds its files with their hashes" test "$(carried "$name-setup.exe" | grep -v Uninstall.exe)" = \
+check "the SBOM's installer holds its files with their hashes" test "$(carried "$name-setup.exe")" = \
     "$(cd "$work/setup" && find . -type f -size +0 | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum --)"
 check "the SBOM's installer names the System plug-in" grep -q '\$PLUGINSDIR/System.dll' <(carried "$name-setup.exe")
-check "the SBOM has the uninstaller as the install writes it" grep -qx \
-    "$(sha256sum <"$work/a-build/windows/app/Uninstall.exe" | cut -d' ' -f1)  Uninstall.exe" <(carried "$name-setup.exe")
+check "the uninstaller the install writes is the signed one" same_signature "$work/setup/Uninstall.exe" \
+    "$ra/Uninstall.exe.p7s"
 check "the SBOM's zip holds its files with their hashes" test "$(carried "$name-win64.zip")" = \
     "$(cd "$work/zip" && LC_ALL=C ls | xargs sha256sum --)"
 sbom_says() { python3 -c "import json, sys
 bom = json.load(open(sys.argv[1]))
-$1" "$sbom"; }
+$1" "$sbom" "${@:2}"; }
 check "the SBOM names its authors and supplier" sbom_says 'm = bom["metadata"]
 assert m["authors"][0]["name"] and m["supplier"]["name"] == "brywen", m'
 for deb in "$ra"/brywen_*.deb; do
@@ -280,15 +285,7 @@ done
 buildinfo=$ra/$name.buildinfo
 check "the build record has every other file's hash" test "$(sed -n 's/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)/\1  \2/p' "$buildinfo")" = \
     "$(grep -Ev "  ($name.buildinfo|brywen-release-key.asc)\$" "$ra/SHA256SUMS")"
-sed -n 's/^[0-9]* *execve("\(\/[^"]*\)".* = 0$/\1/p' "$work/exec.log" | LC_ALL=C sort -u >"$work/ran"
-ran_from() { # the root's packages of the programs the build ran there, one "name version" a line
-    cp "$work/ran" "$rootdir/tmp/ran" && chroot "$rootdir" sh -c 'while read -r path; do
-        for p in "$path" "$(readlink -f "$path")"; do
-            dpkg-query -S "$p" 2>/dev/null || dpkg-query -S "${p#/usr}" 2>/dev/null
-        done; done </tmp/ran' | cut -d: -f1 | tr ',' '\n' | sed 's/^ *//' | LC_ALL=C sort -u |
-        while read -r package; do echo "$package $(chroot "$rootdir" dpkg-query -W -f='${Version}' "$package")"; done
-}
-ran_from >"$work/ran-packages"
+python3 "$here/ProgramsRan.py" "$work/exec.log" "$rootdir" >"$work/ran-packages" || die "reading the trace"
 recorded() {
     local package version missing=0
     [ "$(wc -l <"$work/ran-packages")" -gt 20 ] || { echo "  only: $(cat "$work/ran-packages")"; return 1; }
@@ -349,7 +346,15 @@ data = open(sys.argv[1], "rb").read()
 header = struct.unpack_from("<I", data, 0x3c)[0] + 24
 print("%d.%d" % struct.unpack_from("<HH", data, header + 44))' "$1"; }
 resource_version() { strings -el "$1" | grep -A1 -x ProductVersion | tail -1; }
-description() { strings -el "$1" | grep -A1 -x FileDescription | tail -1; }
+description() { python3 -c 'import sys
+data = open(sys.argv[1], "rb").read()
+key = "FileDescription\0".encode("utf-16-le")
+start = data.index(key) + len(key)
+start += start % 4  # the value starts on a 32-bit boundary
+end = start
+while data[end:end + 2] != b"\0\0":
+    end += 2
+print(data[start:end].decode("utf-16-le"))' "$1"; }
 for deb in "$ra"/brywen_*.deb; do
     expect "the version of $(basename "$deb")" "$version-1" "$(dpkg-deb -f "$deb" Version)"
 done
@@ -358,7 +363,7 @@ expect "the installer's image version" "${version%.*}" "$(pe_image_version "$ra/
 expect "brywen.exe's version resource" "$version" "$(resource_version "$work/zip/brywen.exe")"
 expect "the installer's version resource" "$version" "$(resource_version "$ra/$name-setup.exe")"
 expect "the installer's description" "Брывен $version installer" "$(description "$ra/$name-setup.exe")"
-expect "the uninstaller's description" "Брывен $version uninstall" "$(description "$work/a-build/windows/app/Uninstall.exe")"
+expect "the uninstaller's description" "Брывен $version uninstall" "$(description "$work/setup/Uninstall.exe")"
 expect "the zip's README.txt" "brywen $version for Windows" "$(grep -o '^brywen [^ ]* for Windows' "$work/zip/README.txt")"
 expect "the page's version" "$version" "$(sed -n 's/.*<meta name="brywen-version" content="\([^"]*\)">.*/\1/p' \
     "$work/$name-web/index.html")"
@@ -369,10 +374,9 @@ expect "the source's folder" "$name/" "$(tar -tzf "$ra/$name.tar.gz" | head -1)"
 # The source is git archive of the tag: the commit's time on every entry, modes 0644 and 0755.
 expect "the source is git archive of the tag" "$(git -C "$a" -c tar.umask=0022 archive --format=tar --prefix="$name/" \
     "v$version" | sha256sum)" "$(gzip -dc "$ra/$name.tar.gz" | sha256sum)"
-expect "the source's times and modes" "$(git -C "$a" log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M' HEAD)
--rw-r--r--
-drwxr-xr-x
--rwxr-xr-x" "$(TZ=UTC tar -tvzf "$ra/$name.tar.gz" | awk '{ print $4 " " $5 }' | LC_ALL=C sort -u)
-$(TZ=UTC tar -tvzf "$ra/$name.tar.gz" | awk '{ print $1 }' | sort -u)"
+listing=$(TZ=UTC tar -tvzf "$ra/$name.tar.gz")
+expect "the source's times" "$(TZ=UTC git -C "$a" log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M' HEAD)" \
+    "$(awk '{ print $4 " " $5 }' <<<"$listing" | sort -u)"
+expect "the source's modes" "-rw-r--r-- -rwxr-xr-x drwxr-xr-x" "$(awk '{ print $1 }' <<<"$listing" | LC_ALL=C sort -u | xargs)"
 
 checks_summary
