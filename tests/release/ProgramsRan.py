@@ -3,10 +3,10 @@
 """The Debian packages of the programs a build ran in a root, from strace's log of it.
 
   ProgramsRan.py LOG ROOT
-      LOG: strace -f -e trace=execve,chroot,clone,clone3,fork,vfork of the build; ROOT: the
-      root it chrooted into. Prints, for each program run inside the root (by a process
-      that chrooted, or one it started after), its package as "NAME VERSION", NAME as a
-      .buildinfo writes it (NAME:ARCH for a foreign architecture).
+      LOG: strace -f --pidns-translation -e trace=execve,chroot,clone,clone3,fork,vfork of
+      the build; ROOT: the root it chrooted into. Prints, for each program run inside the
+      root (by a process that chrooted, or one it started after), its package as
+      "NAME VERSION", NAME as a .buildinfo writes it (NAME:ARCH for a foreign architecture).
 """
 import re
 import subprocess
@@ -18,23 +18,30 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     log, root = argv[1], argv[2]
-    parent, chrooted, ran = {}, {}, []
+    parent, chrooted, ran, pending = {}, {}, [], {}
     with open(log, encoding="utf-8", errors="replace") as file:
         for number, line in enumerate(file):
             match = re.match(r"(\d+) +(.*?)\s*$", line)
             if not match:
                 continue
             pid, rest = int(match[1]), match[2]
-            result = re.search(r"= (\d+)$", rest)
+            # A child's pid as strace's namespace has it, not the build root's own.
+            result = re.search(r"= (\d+)(?: /\* (\d+) in strace's PID NS \*/)?$", rest)
             if re.match(r"(clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>", rest):
                 if result:
-                    parent[int(result[1])] = pid
+                    parent[int(result[2] or result[1])] = pid
             elif rest.startswith("chroot(") and rest.endswith("= 0"):
                 chrooted.setdefault(pid, number)
-            elif rest.startswith("execve(") and rest.endswith("= 0"):
-                path = re.match(r'execve\("([^"]*)"', rest)
-                if path and path[1].startswith("/"):
+            elif rest.startswith("execve("):
+                path = re.match(r'execve\("(/[^"]*)"', rest)
+                if path and rest.endswith("= 0"):
                     ran.append((pid, number, path[1]))
+                elif path and rest.endswith("<unfinished ...>"):
+                    pending[pid] = path[1]
+            elif rest.startswith("<... execve resumed>") and pid in pending:
+                if rest.endswith("= 0"):
+                    ran.append((pid, number, pending[pid]))
+                del pending[pid]
 
     def inside(pid, number):
         if pid in chrooted and chrooted[pid] < number:

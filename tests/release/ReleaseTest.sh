@@ -126,7 +126,7 @@ tag "$fingerprint" -s || die "tagging"
 started=$SECONDS
 (cd "$a" && umask 0022 && TZ=UTC LC_ALL=C BRYWEN_RELEASE_KEY=$fingerprint BRYWEN_SIGN_PKCS12=$keys/signer.p12 \
     BRYWEN_SIGN_PASSWORD=test BRYWEN_SIGN_TIMESTAMP_URL=$tsa_url BRYWEN_SIGN_TSA_CAFILE=$keys/ca.pem \
-    strace -f --seccomp-bpf -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
+    strace -f --seccomp-bpf --pidns-translation -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
     bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
     { cat "$work/a.log"; die "the signed release"; }
 echo "the signed release: $((SECONDS - started)) s"
@@ -236,6 +236,7 @@ check "signed and time-stamped: the zip's brywen.exe" verified "$work/zip/brywen
 # The root's osslsigncode writes the certificate table's entry whole: its 8-byte header, the
 # signature, and the padding to 8 bytes; the machine's own extracts the signature alone.
 same_signature() { # program, .p7s
+    rm -f "$work/extracted.p7s"
     osslsigncode extract-signature -in "$1" -out "$work/extracted.p7s" >/dev/null &&
         cmp -s <(tail -c +9 "$2" | head -c "$(stat -c %s "$work/extracted.p7s")") "$work/extracted.p7s"
 }

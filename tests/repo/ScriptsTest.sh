@@ -20,7 +20,7 @@ trap cleanup EXIT
 cd "$root"
 
 scripts=(scripts/start.sh scripts/test.sh scripts/web.sh scripts/windows.sh scripts/arm64.sh scripts/setup.sh
-    scripts/release.sh scripts/screenshot.sh scripts/web-screenshots.sh bench/run.sh bench/web/run.sh)
+    scripts/release.sh scripts/rebuild.sh scripts/root.sh scripts/release-build.sh scripts/screenshot.sh scripts/web-screenshots.sh bench/run.sh bench/web/run.sh)
 for script in "${scripts[@]}"; do
     status=0
     bash "$script" --help >"$work/out" 2>&1 || status=$?
