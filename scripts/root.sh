@@ -101,13 +101,23 @@ build_in_root() { # DIR TARBALL OUT [ATTACH]
     cp "$dir"/build/out/* "$out/"
 }
 
+# One build or making of a root at a time: another run waits for it.
+lock() { # DIR
+    "${as_root[@]}" mkdir -p "$(dirname "$1")"
+    exec 9>>"$1.lock" || fail "cannot lock $1"
+    flock -n 9 || { echo "Waiting for another build in $1 to end"; flock 9; }
+}
+
 case ${1:-} in
 make)
     [ $# -le 2 ] || { echo "${usage%%$'\n'*}" >&2; exit 2; }
-    make_root "$(realpath -m "${2:-${BRYWEN_ROOT:-/var/cache/brywen/bookworm-amd64}}")"
+    dir=$(realpath -m "${2:-${BRYWEN_ROOT:-/var/cache/brywen/bookworm-amd64}}")
+    lock "$dir"
+    make_root "$dir"
     ;;
 build)
     [ $# -ge 4 ] && [ $# -le 5 ] || { echo "${usage%%$'\n'*}" >&2; exit 2; }
+    lock "$(realpath "$2")"
     build_in_root "$(realpath "$2")" "$(realpath "$3")" "$(realpath -m "$4")" "${5:+$(realpath "$5")}"
     ;;
 *)
