@@ -33,6 +33,17 @@ archive=http://deb.debian.org/debian
 security=http://deb.debian.org/debian-security
 debs=/var/cache/brywen/debs
 
+ticking() { # what, log, command...: its output in the log, and every 30 s a line
+    local started=$SECONDS pid i
+    "${@:3}" >"$2" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        for ((i = 0; i < 150; i++)); do kill -0 "$pid" 2>/dev/null && sleep 0.2; done
+        ! kill -0 "$pid" 2>/dev/null || echo "  $1: $((SECONDS - started)) s"
+    done
+    wait "$pid"
+}
+
 make_root() { # DIR
     local dir=$1 wanted
     wanted=$(printf 'suite bookworm bookworm-updates bookworm-security\npackages %s\n' "${root_packages[*]}")
@@ -46,7 +57,7 @@ make_root() { # DIR
     local include
     include=$(IFS=,; echo "${root_packages[*]}")
     # Only the archive's own suites: no backports, nothing from elsewhere.
-    "${as_root[@]}" mmdebstrap --quiet --mode=root --variant=apt --architectures=amd64,arm64 \
+    ticking "Making the root" "$dir.log" "${as_root[@]}" mmdebstrap --mode=root --variant=apt --architectures=amd64,arm64 \
         --include="$include" --aptopt='APT::Install-Recommends "false"' \
         --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
         --setup-hook="for d in /var/cache/apt/archives $debs; do for f in \$d/*.deb; do
@@ -55,8 +66,7 @@ make_root() { # DIR
         --customize-hook="for f in \"\$1\"/var/cache/apt/archives/*.deb; do [ -e \"\$f\" ] || continue
             ln -f \"\$f\" $debs/ 2>/dev/null || cp -f \"\$f\" $debs/; done; rm -f \"\$1\"/var/cache/apt/archives/*.deb" \
         bookworm "$dir" "deb $archive bookworm main" "deb $archive bookworm-updates main" \
-        "deb $security bookworm-security main" ||
-        fail "making the root in $dir failed"
+        "deb $security bookworm-security main" || { tail -20 "$dir.log" >&2; fail "making the root in $dir failed (log: $dir.log)"; }
     printf '%s\n' "$wanted" | "${as_root[@]}" tee "$dir/etc/brywen-root" >/dev/null
     echo "The root holds $("${as_root[@]}" chroot "$dir" dpkg-query -W | wc -l) packages ($((SECONDS - started)) s)"
 }

@@ -146,11 +146,13 @@ tar -xzf "$ra/$name.tar.gz" -C "$b" --strip-components=1 || die "unpacking the s
 find "$b" -exec touch -h -d '2001-02-03 04:05:06' {} +
 started=$SECONDS
 (cd "$b" && umask 0002 && TZ=XYZ-13:45 LC_ALL=C.UTF-8 BRYWEN_SIGN_CAFILE=$keys/ca.pem BRYWEN_ROOT=$work/root \
-    bash scripts/rebuild.sh "$ra" "$work/dist-b") >"$work/b.log" 2>&1 ||
-    { cat "$work/b.log"; die "the rebuild"; }
+    bash scripts/rebuild.sh "$ra" "$work/dist-b") >"$work/b.log" 2>&1
+status=$?
 echo "the rebuild in a fresh root, with the signatures attached: $((SECONDS - started)) s"
 grep -E '^(The root holds|The rebuild is)' "$work/b.log"
 rb=$work/dist-b
+[ -f "$rb/SHA256SUMS" ] || { cat "$work/b.log"; die "the rebuild"; }
+check "the rebuild finds no difference: $(grep -v '^ ' "$work/b.log" | tail -1)" test "$status" -eq 0
 check "the rebuild's SHA256SUMS is the release's" cmp -s "$ra/SHA256SUMS" "$rb/SHA256SUMS"
 
 # Every file the same but the signature, and what the release leaves out too: the programs
