@@ -19,10 +19,9 @@ unset SOURCE_DATE_EPOCH BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIME
     BRYWEN_SIGN_ATTACH BRYWEN_SIGN_CAFILE BRYWEN_SIGN_TSA_CAFILE
 work=$(mktemp -d)
 export GNUPGHOME=$work/gnupg
-tsa= planted=
+tsa=
 cleanup() {
     [ -z "$tsa" ] || kill "$tsa" 2>/dev/null
-    [ -z "$planted" ] || rm -f "$planted"
     [ ! -d "$GNUPGHOME" ] || gpgconf --kill all
     rm -rf "$work"
 }
@@ -113,26 +112,24 @@ not_a_checkout() {
 }
 check "refused in one line, the rebuild named: no git checkout" not_a_checkout
 
-# A host difference the build must not read: a zip of the machine's own, first on its PATH,
-# which marks every zip it makes.
-if [ ! -e /usr/local/bin/zip ]; then
-    planted=/usr/local/bin/zip
-    printf '#!/bin/sh\n/usr/bin/zip "$@" || exit\nfor a; do case $a in *.zip) echo planted | /usr/bin/zip -qz "$a" ;; esac; done\n' \
-        >"$planted" && chmod 755 "$planted"
-fi
+# A host difference the build must not read: a zip of the machine's own, first on the
+# caller's PATH, which marks every zip it makes. (On the caller's PATH, not in /usr/local/bin,
+# so that no other build on this machine meets it.)
+mkdir -p "$work/host/bin"
+printf '#!/bin/sh\n/usr/bin/zip "$@" || exit\nfor a; do case $a in *.zip) echo planted | /usr/bin/zip -qz "$a" ;; esac; done\n' \
+    >"$work/host/bin/zip" && chmod 755 "$work/host/bin/zip"
 
 # A: signed and time-stamped, in the machine's kept build root, every program it runs traced.
 tag "$fingerprint" -s || die "tagging"
 started=$SECONDS
 (cd "$a" && umask 0022 && TZ=UTC LC_ALL=C BRYWEN_RELEASE_KEY=$fingerprint BRYWEN_SIGN_PKCS12=$keys/signer.p12 \
     BRYWEN_SIGN_PASSWORD=test BRYWEN_SIGN_TIMESTAMP_URL=$tsa_url BRYWEN_SIGN_TSA_CAFILE=$keys/ca.pem \
-    strace -f --seccomp-bpf --pidns-translation -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
+    PATH=$work/host/bin:$PATH strace -f --seccomp-bpf --pidns-translation -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
     bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
     { cat "$work/a.log"; die "the signed release"; }
 echo "the signed release: $((SECONDS - started)) s"
 sed -n '/^brywen .* in /,$p' "$work/a.log"
 ra=$work/dist-a/$name
-[ -z "$planted" ] || { rm -f "$planted"; planted=; }
 # The programs as linked, before stripping, kept for the comparison with B's.
 cp -a "$rootdir/build/$name/build" "$work/a-build" || die "keeping A's build"
 stages() { grep -c '^Building .*: done in [0-9]* s$' "$work/a.log"; }
