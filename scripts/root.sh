@@ -95,10 +95,6 @@ build_in_root() { # DIR TARBALL OUT [ATTACH]
         "${as_root[@]}" cp "$BRYWEN_SIGN_PKCS12" "$dir/build/keys/signer.p12"
         environment+=(BRYWEN_SIGN_PKCS12=/build/keys/signer.p12 "BRYWEN_SIGN_PASSWORD=${BRYWEN_SIGN_PASSWORD:-}"
             "BRYWEN_SIGN_TIMESTAMP_URL=${BRYWEN_SIGN_TIMESTAMP_URL:-}")
-        [ -z "${BRYWEN_SIGN_TSA_CAFILE:-}" ] || {
-            "${as_root[@]}" cp "$BRYWEN_SIGN_TSA_CAFILE" "$dir/build/keys/tsa.pem"
-            environment+=(BRYWEN_SIGN_TSA_CAFILE=/build/keys/tsa.pem)
-        }
     fi
     # A mount and process namespace of its own: the root's /proc is gone with it.
     local status=0

@@ -7,11 +7,16 @@
   PeFix.py describe FILE OLD NEW
       the version resource's text OLD made NEW, of the same length: the uninstaller is a copy
       of the installer's stub and carries its FileDescription
-The header's checksum is made anew where it is set. Run before signing: a change after it
-breaks the signature.
+The header's checksum is made anew where it is set, and so is NSIS's own CRC of what
+follows the headers (its last 4 bytes), which the installer and uninstaller check before
+they run. Run before signing: a change after it breaks the signature.
 """
 import struct
 import sys
+import zlib
+
+# NSIS's CRC covers the file after its first 512 bytes (the headers), up to the CRC itself.
+NSIS_CRC_START = 512
 
 
 def checksum(data, offset):
@@ -38,6 +43,8 @@ def main(argv):
     if data[header:header + 4] != b"PE\0\0":
         sys.exit(f"PeFix.py: {path}: not a PE file")
     optional = header + 24
+    nsis_crc = len(data) > NSIS_CRC_START + 4 and \
+        struct.unpack("<I", data[-4:])[0] == zlib.crc32(bytes(data[NSIS_CRC_START:-4]))
     if command == "image-version" and len(argv) == 4:
         major, minor = (int(n) for n in argv[3].split("."))
         struct.pack_into("<HH", data, optional + 44, major, minor)
@@ -51,6 +58,8 @@ def main(argv):
     else:
         print(__doc__.strip(), file=sys.stderr)
         return 2
+    if nsis_crc:
+        struct.pack_into("<I", data, len(data) - 4, zlib.crc32(bytes(data[NSIS_CRC_START:-4])))
     if struct.unpack_from("<I", data, optional + 64)[0]:
         struct.pack_into("<I", data, optional + 64, checksum(bytes(data), optional + 64))
     with open(path, "r+b") as file:

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/lib/checks.sh"
 unset SOURCE_DATE_EPOCH BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL BRYWEN_RELEASE_KEY \
-    BRYWEN_SIGN_ATTACH BRYWEN_SIGN_CAFILE BRYWEN_SIGN_TSA_CAFILE
+    BRYWEN_SIGN_ATTACH BRYWEN_SIGN_CAFILE
 work=$(mktemp -d)
 export GNUPGHOME=$work/gnupg
 tsa=
@@ -123,8 +123,9 @@ printf '#!/bin/sh\n/usr/bin/zip "$@" || exit\nfor a; do case $a in *.zip) echo p
 tag "$fingerprint" -s || die "tagging"
 started=$SECONDS
 (cd "$a" && umask 0022 && TZ=UTC LC_ALL=C BRYWEN_RELEASE_KEY=$fingerprint BRYWEN_SIGN_PKCS12=$keys/signer.p12 \
-    BRYWEN_SIGN_PASSWORD=test BRYWEN_SIGN_TIMESTAMP_URL=$tsa_url BRYWEN_SIGN_TSA_CAFILE=$keys/ca.pem \
-    PATH=$work/host/bin:$PATH strace -f --seccomp-bpf --pidns-translation -qq -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
+    BRYWEN_SIGN_PASSWORD=test BRYWEN_SIGN_TIMESTAMP_URL=$tsa_url \
+    PATH=$work/host/bin:$PATH strace -f --seccomp-bpf --pidns-translation -qq \
+    -e trace=execve,chroot,clone,clone3,fork,vfork -e signal=none -o "$work/exec.log" \
     bash scripts/release.sh "$work/dist-a") >"$work/a.log" 2>&1 ||
     { cat "$work/a.log"; die "the signed release"; }
 echo "the signed release: $((SECONDS - started)) s"
