@@ -15,13 +15,14 @@ if [ "${1:-}" = --help ]; then sed -n '3,12p' "$0" | sed 's/^# \{0,1\}//'; exit 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/lib/checks.sh"
+source "$root/tests/lib/signing.sh"
 unset SOURCE_DATE_EPOCH BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL BRYWEN_RELEASE_KEY \
     BRYWEN_SIGN_ATTACH BRYWEN_SIGN_CAFILE
 work=$(mktemp -d)
 export GNUPGHOME=$work/gnupg
-tsa=
+tsa_pid=
 cleanup() {
-    [ -z "$tsa" ] || kill "$tsa" 2>/dev/null
+    [ -z "$tsa_pid" ] || kill "$tsa_pid" 2>/dev/null
     [ ! -d "$GNUPGHOME" ] || gpgconf --kill all
     rm -rf "$work"
 }
@@ -32,7 +33,7 @@ name=brywen-$version
 rootdir=${BRYWEN_ROOT:-/var/cache/brywen/bookworm-amd64}
 
 # Throwaway keys: two OpenPGP signing keys (one to be listed in the clone's KEYS, one not), a
-# CA, and a code signer and a time-stamp authority under it.
+# CA, and a code signer and a time-stamp authority under it (tests/lib/signing.sh).
 keys=$work/keys
 mkdir -m 700 "$keys" "$GNUPGHOME"
 for who in "brywen release test" "someone else"; do
@@ -42,29 +43,9 @@ done
 fingerprint_of() { gpg --with-colons --list-secret-keys "$1" 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'; }
 fingerprint=$(fingerprint_of "brywen release test")
 stranger=$(fingerprint_of "someone else")
-(
-    cd "$keys" &&
-        openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 1000 -subj "/CN=brywen test CA" \
-            -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign &&
-        openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr -subj "/CN=brywen test signer" &&
-        printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >ext &&
-        openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out signer.pem -days 1000 -extfile ext &&
-        openssl pkcs12 -export -in signer.pem -inkey signer.key -certfile ca.pem -out signer.p12 -passout pass:test &&
-        openssl req -newkey rsa:2048 -nodes -keyout tsa.key -out tsa.csr -subj "/CN=brywen test time stamps" &&
-        printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=critical,timeStamping\n' >tsaext &&
-        openssl x509 -req -in tsa.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out tsa.pem -days 1000 -extfile tsaext
-) >"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; die "making the certificates"; }
-echo 01 >"$keys/tsaserial"
-printf '%s\n' "[tsa]" "default_tsa = tsa_config" "[tsa_config]" "serial = $keys/tsaserial" \
-    "signer_cert = $keys/tsa.pem" "certs = $keys/ca.pem" "signer_key = $keys/tsa.key" "signer_digest = sha256" \
-    "default_policy = 1.2.3.4.1" "digests = sha256, sha384, sha512" "accuracy = secs:1" "ess_cert_id_alg = sha256" \
-    >"$keys/tsa.cnf"
+signing_keys "$keys" test || { cat "$keys/openssl.log"; die "making the certificates"; }
 # The time-stamp authority, on 127.0.0.1 only, ended by its id.
-python3 "$here/TimeStamps.py" "$keys/tsa.cnf" >"$keys/tsa.port" 2>"$keys/tsa.log" &
-tsa=$!
-for _ in $(seq 50); do [ -s "$keys/tsa.port" ] && break; sleep 0.1; done
-[ -s "$keys/tsa.port" ] || { cat "$keys/tsa.log"; die "starting the time-stamp authority"; }
-tsa_url=http://127.0.0.1:$(cat "$keys/tsa.port")/
+time_stamps "$keys" || die "starting the time-stamp authority"
 
 # The clone the release is cut from, its KEYS with the listed key added, as a maintainer's is.
 a=$work/a
@@ -228,7 +209,7 @@ verified() {
     osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in "$1" >"$work/verify.log" 2>&1
     grep -q '^Signature verification: ok' "$work/verify.log" &&
         grep -q '^Timestamp Server Signature verification: ok' "$work/verify.log" &&
-        grep -q 'CN=brywen test time stamps' "$work/verify.log" || { tail -5 "$work/verify.log"; return 1; }
+        grep -q 'CN=brywen test tsa' "$work/verify.log" || { tail -5 "$work/verify.log"; return 1; }
 }
 unzip -q "$ra/$name-win64.zip" -d "$work/zip" || die "unzipping"
 check "signed and time-stamped: the installer" verified "$ra/$name-setup.exe"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""An RFC 3161 time-stamp authority on 127.0.0.1 for the release test: each request POSTed
+"""An RFC 3161 time-stamp authority on 127.0.0.1 for the signing tests: each request POSTed
 is answered by `openssl ts -reply` with the test's own TSA key.
 
   TimeStamps.py CONFIG
