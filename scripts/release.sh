@@ -46,7 +46,7 @@ parse_options "${rest[@]}"
 root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "release.sh: $*" >&2; exit 1; }
 # The release is of a commit; an unpacked source tarball has none, and is rebuilt instead.
-git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+[ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(realpath "$root")" ] ||
     fail "$root is not a git checkout; to rebuild a release from its source tarball: bash scripts/rebuild.sh RELEASE_DIR"
 source "$root/scripts/packages.sh"
 bash "$root/scripts/setup.sh" "${release_packages[@]}"
