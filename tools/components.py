@@ -12,7 +12,7 @@
       packages they depend on as their Depends says, and the tools that built them.
   components.py buildinfo DIR VERSION EPOCH COMMIT OUT PACKAGE...
       the build record: the SHA-256 and size of every file in DIR, and every Debian package
-      installed that the build needed (those named, and what they depend on) at its version.
+      installed (the build root's) at its version; each PACKAGE named must be one of them.
 """
 import hashlib
 import json
@@ -362,62 +362,21 @@ def sbom(table, folder, version, epoch, out):
 
 
 def installed():
-    """Every installed package: {name:arch: (version, [[alternative names], ...])}."""
-    listing = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}\t${Package}\t${Architecture}\t${Version}"
-                              "\t${Pre-Depends}, ${Depends}\t${Provides}\t${Essential}\n"],
+    """Every installed package: {name:arch: version}."""
+    listing = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}\t${Package}\t${Architecture}\t${Version}\n"],
                              capture_output=True, text=True, check=True).stdout
-    packages, provides = {}, {}
-    for line in listing.splitlines():
-        status, name, arch, version, depends, provided, essential = line.split("\t")
-        if status != "installed":
-            continue
-        clauses = [[a.split("(")[0].strip() for a in clause.split("|")]
-                   for clause in depends.split(",") if clause.strip()]
-        packages[f"{name}:{arch}"] = (version, clauses, essential == "yes")
-        for each in provided.split(","):
-            if each.strip():
-                provides.setdefault(each.split("(")[0].strip(), []).append(f"{name}:{arch}")
-    return packages, provides
-
-
-def resolve(name, arch, packages, provides):
-    """The installed packages a dependency on name, from a package of arch, stands for."""
-    name, _, qualifier = name.partition(":")
-    found = []
-    for each in ([arch, "all"] if qualifier in ("", "any") or qualifier == arch else [qualifier]) + \
-            ([] if qualifier else ["amd64", "arm64"]):
-        key = f"{name}:{each}"
-        if key in packages and key not in found:
-            found.append(key)
-    for key in provides.get(name, []):
-        if key not in found:
-            found.append(key)
-    return found
+    return {f"{name}:{arch}": version for status, name, arch, version in
+            (line.split("\t") for line in listing.splitlines()) if status == "installed"}
 
 
 def buildinfo(folder, version, epoch, commit, out, wanted):
-    packages, provides = installed()
+    # Every package of the root the build ran in, which holds what the build needs and
+    # nothing else: a package there can change the build without a program of it running.
+    packages = installed()
     native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True).stdout.strip()
-    todo = [key for key, (_, _, essential) in packages.items() if essential]
     for name in wanted:
-        name, _, arch = name.partition(":")
-        found = resolve(name + (":" + arch if arch else ""), arch or native, packages, provides)
-        if not found:
+        if not (name in packages or any(f"{name}:{arch}" in packages for arch in (native, "all"))):
             sys.exit(f"components.py: {name}, which the build needs, is not installed")
-        todo += found
-    needed = set()
-    while todo:
-        key = todo.pop()
-        if key in needed:
-            continue
-        needed.add(key)
-        arch = key.split(":")[1]
-        for clause in packages[key][1]:
-            for alternative in clause:
-                found = resolve(alternative, native if arch == "all" else arch, packages, provides)
-                if found:
-                    todo += found
-                    break
     files = sorted(name for name in os.listdir(folder)
                    if os.path.isfile(os.path.join(folder, name)) and name != os.path.basename(out)
                    and name not in ("SHA256SUMS", "SHA256SUMS.asc", "brywen-release-key.asc"))
@@ -436,10 +395,10 @@ def buildinfo(folder, version, epoch, commit, out, wanted):
             text += f' {variable}="{os.environ[variable]}"\n'
     text += "Installed-Build-Depends:\n"
     lines = []
-    for key in sorted(needed, key=lambda key: key.split(":")):
+    for key in sorted(packages, key=lambda key: key.split(":")):
         name, arch = key.split(":")
         shown = name if arch in (native, "all") else key
-        lines.append(f" {shown} (= {packages[key][0]})")
+        lines.append(f" {shown} (= {packages[key]})")
     text += ",\n".join(lines) + "\n"
     with open(out, "w", encoding="utf-8") as file:
         file.write(text)
