@@ -11,15 +11,15 @@ windows_packages=(g++-mingw-w64-x86-64-posix nsis zip)
 arm64_packages=(g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64 qemu-user)
 # Wine runs the Windows program; fonts-wine gives it "MS Sans Serif" and the box fonts;
 # osslsigncode and openssl sign the Windows release with a throwaway certificate, gnupg its
-# SHA256SUMS with a throwaway key; the release is rebuilt under faketime's clock, and
-# diffoscope says where two builds differ.
+# SHA256SUMS with a throwaway key; diffoscope says where two builds differ, strace which
+# programs the release's build ran, and 7-Zip what its installer carries.
 test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmctrl imagemagick clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file weston
     dbus at-spi2-core python3-pyatspi clang-format
     wine64 fonts-wine python3
     lintian man-db git unzip
     osslsigncode openssl
-    faketime diffoscope-minimal gnupg)
+    faketime diffoscope-minimal gnupg strace p7zip-full)
 # The page: Debian's emscripten (and binaryen's optimiser) builds it, and that is all a look
 # at it takes (scripts/web.sh); it is tested in three
 # engines: Chromium through chromedriver and selenium, Firefox ESR through WebDriver BiDi
@@ -29,17 +29,25 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
 page_packages=(emscripten binaryen)
 web_packages=("${page_packages[@]}" chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
-# The release (scripts/release.sh): every build above but the tests', the page's with
-# emscripten; dpkg-shlibdeps for the packages' dependencies, gpg to sign SHA256SUMS and
-# osslsigncode the Windows files.
-release_packages=(emscripten binaryen dpkg-dev git gnupg osslsigncode)
+# The release (scripts/release.sh, scripts/rebuild.sh) builds in a clean Debian 12 root of
+# its own (scripts/root.sh), made with mmdebstrap; git and gpg check the tag and sign
+# SHA256SUMS here.
+release_packages=(mmdebstrap git gnupg)
+# What that root holds, besides Debian's essential packages and apt: every build above but
+# the tests', the page's with emscripten; dpkg-shlibdeps (and file, which CPack runs first)
+# for the packages' dependencies, osslsigncode for the Windows signatures, 7-Zip to read the
+# installer's file list for the SBOM, python3 for the notices, the SBOM and the build record.
+root_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev python3
+    g++-mingw-w64-x86-64-posix nsis zip
+    g++-aarch64-linux-gnu qt6-base-dev:arm64 libxcb1-dev:arm64 pkgconf:arm64
+    emscripten binaryen dpkg-dev file osslsigncode p7zip-full)
 
 # Run rather than sourced: it says what it is, and --help lists the lists.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -euo pipefail
     usage="usage: source scripts/packages.sh (from a script; it is not run)
 The Debian 12 packages the scripts install through scripts/setup.sh, by what needs them:"
-    for list in build windows arm64 test page web release; do
+    for list in build windows arm64 test page web release root; do
         declare -n packages=${list}_packages
         usage+=$'\n'"  $list: ${packages[*]}"
     done

@@ -65,11 +65,12 @@ ctest --preset web
 # second builds of the Windows program, the arm64 package and the page among them.
 bash tests/repo/ScriptsTest.sh
 
-# The release: scripts/release.sh refusing what is not one, then building every download
-# twice, signed with throwaway keys and rebuilt elsewhere (path, file times, umask, TZ,
-# locale, clock) with the signatures attached, byte for byte; its checksums, signatures,
-# SBOM (CycloneDX's validator from npm, pinned in tests/release's lock file), notices and
-# versions.
+# The release: scripts/release.sh refusing what is not one and a key or tag it cannot
+# trust, then building every download in the clean Debian 12 root, signed with throwaway
+# keys and time-stamped, and scripts/rebuild.sh rebuilding it from its folder alone in a
+# fresh root, byte for byte; its checksums, signatures, SBOM (CycloneDX's validator from
+# npm, pinned in tests/release's lock file), build record, notices and versions. The roots
+# want root: CI runs as root.
 (cd tests/release && npm ci --ignore-scripts --omit=optional --no-audit --no-fund)
 bash tests/release/ReleaseTest.sh
 

@@ -1,8 +1,9 @@
 ; SPDX-License-Identifier: MIT
 ; The installer of brywen.exe for Windows x86-64. makensis is given VERSION, VERSION_BINARY
 ; (four numbers), COMPANY, COPYRIGHT, PACKAGE (the folder of the staged brywen.exe), ICON and
-; OUTFILE with -D, and SIGN (a command that signs the file named after it, known by the name
-; after that) to sign the uninstaller and the installer as makensis writes them.
+; OUTFILE with -D; and to finish the uninstaller and the installer as makensis writes them,
+; FIX (tools/PeFix.py as a command), SIGN (a command that signs the file named after it,
+; known by the name after that) and VERSION_MAJOR_MINOR.
 Unicode true
 ; A 64-bit installer: it sees the 64-bit Program Files and registry without redirection.
 Target amd64-unicode
@@ -32,14 +33,17 @@ VIAddVersionKey /LANG=1033 "ProductName" "brywen"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${COMPANY}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
-VIAddVersionKey /LANG=1033 "FileDescription" "Брывен ${VERSION} setup"
+; "uninstall" for the uninstaller, which carries the installer's resources: of one length,
+; as FIX rewrites it in place.
+VIAddVersionKey /LANG=1033 "FileDescription" "Брывен ${VERSION} installer"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 
-!ifdef SIGN
-; The uninstaller is a temporary file here: its signature is kept as Uninstall.exe's.
+; The uninstaller is a temporary file here: its signature is kept as Uninstall.exe's. The
+; installer's image version is the project's, not the stub's.
+!uninstfinalize '${FIX} describe "%1" "Брывен ${VERSION} installer" "Брывен ${VERSION} uninstall"' = 0
 !uninstfinalize '${SIGN} "%1" Uninstall.exe' = 0
+!finalize '${FIX} image-version "%1" ${VERSION_MAJOR_MINOR}' = 0
 !finalize '${SIGN} "%1"' = 0
-!endif
 
 Page directory
 Page instfiles
@@ -80,7 +84,8 @@ Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"
     File "${PACKAGE}\brywen.exe"
-    ; The licences that brywen.exe and the uninstaller owe.
+    ; The program's licence, and the licences that brywen.exe and the uninstaller owe.
+    File "${PACKAGE}\LICENSE.txt"
     File "${PACKAGE}\installer\THIRD-PARTY-NOTICES.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Брывен.lnk" "$INSTDIR\brywen.exe" "" "$INSTDIR\brywen.exe" 0
@@ -113,6 +118,7 @@ Section Uninstall
     IfErrors 0 +3
     SetErrorLevel 2
     Quit
+    Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\Uninstall.exe"
     Delete "$SMPROGRAMS\Брывен.lnk"

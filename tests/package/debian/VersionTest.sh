@@ -34,6 +34,9 @@ gzip -dc "$changelog" >"$work/changelog"
 expect "the changelog's version" "$version-1" "$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
 expect "the changelog's date" "$date" \
     "$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)"
+# The release the package is for: Debian 12's, not "unstable", in every entry.
+expect "the changelog's distribution" "$(sed 's/.*/bookworm/' <<<"$news")" \
+    "$(dpkg-parsechangelog -l "$work/changelog" --all -S Distribution)"
 expect "the changelog's entries" "$(cut -d' ' -f1 <<<"$news" | sed 's/$/-1/')" \
     "$(dpkg-parsechangelog -l "$work/changelog" --all -S Version)"
 

@@ -87,6 +87,8 @@ check "the silent install ends with exit code 0" "$wine" "$setup" /S
 check "brywen.exe under Program Files is the one built" cmp -s "$unix_dir/brywen.exe" "$exe"
 check "the uninstaller beside it" test -f "$unix_dir/Uninstall.exe"
 check "the installed notices name NSIS" grep -q "^NSIS LZMA decoder" "$unix_dir/THIRD-PARTY-NOTICES.txt"
+check "the installed folder holds the program's licence" cmp -s <(tr -d '\r' <"$unix_dir/LICENSE.txt") \
+    "$here/../../../LICENSE"
 
 probed info version "$dir\\brywen.exe"
 for pair in "FixedFileVersion=$version.0" "FixedProductVersion=$version.0" "FileVersion=$version" \
@@ -112,7 +114,8 @@ for pair in "DisplayName=Брывен" "DisplayVersion=$version" "Publisher=The 
     check "Add/Remove Programs: $pair" has "$entry" "${pair%%=*}" "${pair#*=}"
 done
 # GetSize counts the folder, uninstaller included, in whole KiB.
-bytes=$(cat "$unix_dir/brywen.exe" "$unix_dir/Uninstall.exe" "$unix_dir/THIRD-PARTY-NOTICES.txt" | wc -c)
+bytes=$(cat "$unix_dir/brywen.exe" "$unix_dir/Uninstall.exe" "$unix_dir/LICENSE.txt" "$unix_dir/THIRD-PARTY-NOTICES.txt" |
+    wc -c)
 size=$(sed -n 's/^EstimatedSize=dword://p' <<<"$entry")
 check "EstimatedSize ($size KiB) is the folder's $bytes bytes" \
     test "${size:-0}" -ge $((bytes / 1024)) -a "${size:-0}" -le $(((bytes + 1023) / 1024))

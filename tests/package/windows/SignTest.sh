@@ -13,72 +13,17 @@ source "$root/tests/lib/sources.sh"
 unset BRYWEN_SIGN_PKCS12 BRYWEN_SIGN_PASSWORD BRYWEN_SIGN_TIMESTAMP_URL
 
 source "$root/tests/lib/checks.sh"
+source "$root/tests/lib/signing.sh"
 keys=$session_work/keys
 mkdir -m 700 "$keys"
 cd "$keys" || exit 1
-quietly() { "$@" >>"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; echo "FAIL: $*"; exit 1; }; }
 
-# The test CA, a code signer and a time-stamp authority under it.
-quietly openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=brywen test CA" \
-    -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign
-for role in signer:codeSigning tsa:critical,timeStamping; do
-    name=${role%%:*}
-    quietly openssl req -newkey rsa:2048 -nodes -keyout "$name.key" -out "$name.csr" -subj "/CN=brywen test $name"
-    printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=%s\n' "${role#*:}" >"$name.ext"
-    quietly openssl x509 -req -in "$name.csr" -CA ca.pem -CAkey ca.key -CAcreateserial -out "$name.pem" -days 2 \
-        -extfile "$name.ext"
-done
+# The test CA, a code signer and a time-stamp authority under it, served on the loopback
+# (ended with the session's other jobs).
 password=$(openssl rand -hex 16)
 export password
-quietly openssl pkcs12 -export -in signer.pem -inkey signer.key -certfile ca.pem -out signer.p12 -passout env:password
-
-# The time-stamp authority: openssl ts behind a small HTTP server on the loopback.
-cat >tsa.cnf <<CNF
-[ tsa ]
-default_tsa = tsa_config
-[ tsa_config ]
-serial = $keys/tsa.serial
-crypto_device = builtin
-signer_cert = $keys/tsa.pem
-certs = $keys/ca.pem
-signer_key = $keys/tsa.key
-signer_digest = sha256
-default_policy = 1.3.6.1.4.1.55555.1
-digests = sha256, sha384, sha512
-accuracy = secs:1
-ordering = yes
-tsa_name = no
-ess_cert_id_chain = no
-ess_cert_id_alg = sha256
-CNF
-echo 01 >tsa.serial
-python3 - "$keys" 3>"$keys/tsa.port" <<'PY' &
-import http.server, os, subprocess, sys, tempfile
-keys = sys.argv[1]
-class Tsa(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        query = self.rfile.read(int(self.headers["Content-Length"]))
-        with tempfile.TemporaryDirectory() as work:
-            with open(os.path.join(work, "query"), "wb") as out:
-                out.write(query)
-            subprocess.run(["openssl", "ts", "-reply", "-config", os.path.join(keys, "tsa.cnf"),
-                            "-queryfile", os.path.join(work, "query"), "-out", os.path.join(work, "reply")],
-                           check=True, capture_output=True)
-            reply = open(os.path.join(work, "reply"), "rb").read()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/timestamp-reply")
-        self.send_header("Content-Length", str(len(reply)))
-        self.end_headers()
-        self.wfile.write(reply)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Tsa)
-with os.fdopen(3, "w") as port:
-    port.write(str(server.server_port))
-server.serve_forever()
-PY
-wait_until 100 test -s "$keys/tsa.port" || { echo "FAIL: the time-stamp server did not start"; exit 1; }
-tsa_url=http://127.0.0.1:$(cat "$keys/tsa.port")/
+signing_keys "$keys" "$password" || { cat "$keys/openssl.log"; echo "FAIL: making the certificates"; exit 1; }
+time_stamps "$keys" || { echo "FAIL: the time-stamp server did not start"; exit 1; }
 
 # One copy of the sources, built four ways in one folder.
 src=$session_work/src
