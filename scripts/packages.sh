@@ -29,6 +29,9 @@ test_packages=(googletest libgtest-dev xvfb xauth openbox xdotool x11-utils wmct
 page_packages=(emscripten binaryen)
 web_packages=("${page_packages[@]}" chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
+# What a screen reader says of the program and the page (tests/orca): Debian's Orca, which
+# needs xmodmap; it speaks into the test's transcript, not through a synthesiser.
+orca_packages=(orca x11-xserver-utils)
 # The release (scripts/release.sh, scripts/rebuild.sh) builds in a clean Debian 12 root of
 # its own (scripts/root.sh), made with mmdebstrap; git and gpg check the tag and sign
 # SHA256SUMS here.
@@ -47,7 +50,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -euo pipefail
     usage="usage: source scripts/packages.sh (from a script; it is not run)
 The Debian 12 packages the scripts install through scripts/setup.sh, by what needs them:"
-    for list in build windows arm64 test page web release root; do
+    for list in build windows arm64 test page web orca release root; do
         declare -n packages=${list}_packages
         usage+=$'\n'"  $list: ${packages[*]}"
     done

@@ -61,6 +61,15 @@ cmake --preset web
 cmake --build --preset web "${build_jobs[@]}"
 ctest --preset web
 
+# What a blind user hears: Orca, Debian's screen reader, on a display and buses of its own,
+# listening to the Linux program and to the page in Firefox ESR and in Chromium while a
+# user's steps are played as real X input; each step's speech against tests/orca/Heard.tsv.
+bash "$root/scripts/setup.sh" "${orca_packages[@]}"
+bash tests/orca/OrcaTest.sh qt build/test/app/brywen build/test/form/Unit1.ui.tsv
+for engine in firefox chromium; do
+    bash tests/orca/OrcaTest.sh "$engine" build/web build/test/form/Unit1.ui.tsv
+done
+
 # The scripts as a newcomer meets them (this builds build/release, as start.sh does), the
 # second builds of the Windows program, the arm64 package and the page among them.
 bash tests/repo/ScriptsTest.sh

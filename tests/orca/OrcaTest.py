@@ -112,8 +112,11 @@ def window_named(title, seconds=30):
 class Program:
     """The Linux program, its button clicked where the form puts it."""
 
-    def __init__(self, brywen, facts):
-        self.process = subprocess.Popen([brywen])
+    def __init__(self, brywen, facts, work):
+        # What Qt says to the bus's key listener goes to a log, printed if a check fails.
+        self.log = os.path.join(work, "brywen.log")
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen([brywen], stdout=log, stderr=subprocess.STDOUT)
         self.window = window_named(facts["Form1"]["text"])
         button = facts["SpeedButton1"]
         self.button = (button["left"] + button["width"] // 2, button["top"] + button["height"] // 2)
@@ -206,7 +209,8 @@ def main():
     orca = Orca(args.work)
     target = None
     try:
-        target = Program(args.program, facts) if args.platform == "qt" else Page(args.platform, args.program, facts)
+        target = (Program(args.program, facts, args.work) if args.platform == "qt"
+                  else Page(args.platform, args.program, facts))
         for row in table:
             orca.heard.append(f"-- {row['step']} ({row['do']})")
             play(row["do"], target)
@@ -230,6 +234,9 @@ def main():
     print(f"Orca's transcript ({args.platform}):")
     for line in orca.heard:
         print("    " + line)
+    if checks.failed and isinstance(target, Program):
+        with open(target.log, encoding="utf-8", errors="replace") as log:
+            print("The program's output:\n" + log.read())
     return checks.summary()
 
 

@@ -14,6 +14,8 @@
 // - live region: UI Automation's LiveSetting, polite, and EVENT_OBJECT_LIVEREGIONCHANGED
 // - Post: a message to a message-only window; a timer where the queue refuses it
 // Left out: WM_POINTER (Windows 8) beyond what Windows turns into mouse messages.
+// Not tested: what a Windows screen reader says. The tests read UI Automation's and MSAA's
+// properties under Wine; no Narrator, NVDA or JAWS runs here.
 #pragma once
 
 #include "Forms.h"
