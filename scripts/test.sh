@@ -30,7 +30,7 @@ find app bench form tests tools vcl \( -name '*.cpp' -o -name '*.h' \) -print0 |
 # The Linux program: unit, window, X11, accessibility, Wayland and desktop tests.
 cmake --preset test
 cmake --build --preset test "${build_jobs[@]}"
-ctest --preset test
+ctest --preset test --output-on-failure
 
 # The Debian package: built, installed with apt-get, run, closed and removed.
 bash tests/package/debian/PackageTest.sh build/test
@@ -40,7 +40,7 @@ bash tests/package/debian/PackageTest.sh build/test
 # on Xvfb.
 cmake --preset arm64
 cmake --build --preset arm64 "${build_jobs[@]}"
-ctest --preset arm64
+ctest --preset arm64 --output-on-failure
 bash tests/package/debian/PackageTest.sh build/arm64 build/test/brywen_*_amd64.deb
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
@@ -59,7 +59,7 @@ bash "$root/scripts/setup.sh" "${web_packages[@]}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
 cmake --preset web
 cmake --build --preset web "${build_jobs[@]}"
-ctest --preset web
+ctest --preset web --output-on-failure
 
 # What a blind user hears: Orca, Debian's screen reader, on a display and buses of its own,
 # listening to the Linux program and to the page in Firefox ESR and in Chromium while a
@@ -88,14 +88,14 @@ bash tests/release/ReleaseTest.sh
 cmake --preset fuzz
 cmake --build --preset fuzz "${build_jobs[@]}"
 rm -f build/fuzz/fuzz-summary.txt
-ctest --preset fuzz
+ctest --preset fuzz --output-on-failure
 cat build/fuzz/fuzz-summary.txt
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of our own included, fails them.
 cmake --preset sanitize
 cmake --build --preset sanitize "${build_jobs[@]}"
-ctest --preset sanitize
+ctest --preset sanitize --output-on-failure
 
 # Last, once every build is done: what the README and docs/ name is there.
 python3 tests/repo/DocsCheck.py --built build/release build/test build/arm64 build/windows build/web \

@@ -98,6 +98,14 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
+def click(*where):
+    """A left click as a hand makes one: pressed for a tenth of a second, not let go at once."""
+    xdotool("mousemove", *where)
+    xdotool("mousedown", "1")
+    time.sleep(0.1)
+    xdotool("mouseup", "1")
+
+
 def window_named(title, seconds=30):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -122,7 +130,7 @@ class Program:
         self.button = (button["left"] + button["width"] // 2, button["top"] + button["height"] // 2)
 
     def click(self):
-        xdotool("mousemove", "--window", self.window, str(self.button[0]), str(self.button[1]), "click", "1")
+        click("--window", self.window, str(self.button[0]), str(self.button[1]))
 
     def quit(self):
         if self.process.poll() is None:
@@ -158,8 +166,7 @@ class Page:
         left, top, width, height = self.browser.js(
             "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height];", self.name)
-        xdotool("mousemove", str(round(self.offset[0] + left + width / 2)),
-                str(round(self.offset[1] + top + height / 2)), "click", "1")
+        click(str(round(self.offset[0] + left + width / 2)), str(round(self.offset[1] + top + height / 2)))
 
     def quit(self):
         try:
