@@ -1051,6 +1051,26 @@ class Test:
 
         self.check("OK keeps the focus after a click on the backdrop or the box's own text", backdrop_keeps_focus)
 
+        # A box that comes while a line is still being announced empties the live regions
+        # first: the form behind the box comes back to the accessibility tree as it closes, and
+        # a region still holding the line would be announced again (Chromium does).
+        def box_silences_the_line():
+            regions = "return [...document.querySelectorAll('.brywen-live')].map((r) => r.textContent.trim())"
+            for id, value in (("Edit1", "100"), ("Edit2", "2"), ("Edit3", "1")):
+                p.fill(id, value)
+            p.click("SpeedButton1")
+            p.line("5 Cry, 75 S.Ore")
+            p.js("document.getElementById('Edit1').value = 'x'")
+            held = p.js(regions)
+            assert "5 Cry, 75 S.Ore" in held, f"the live regions hold {held} before the box"
+            p.click("SpeedButton1")
+            p.wait_box()
+            held = p.js(regions)
+            assert held == ["", ""], f"the live regions hold {held} with the box up"
+            p.close_box()
+
+        self.check("a box coming while the line is announced empties the live regions", box_silences_the_line)
+
         # The document gives up its selection (which was in the field) before the box comes up:
         # what the box's backdrop would otherwise leave the browser placing in the field's
         # text. A field of a typed length keeps the focus until OK takes it, so that a screen

@@ -90,15 +90,9 @@ private:
     QAccessibleTextInterface& FText;
 };
 
-// The live label, to Orca 43, which speaks a notification wherever the focus is and reads
-// none of a label's renames: a status bar, as the page's result line is, holding the
-// notification. A notification inside a status bar is spoken by its text alone.
-class TQtStatusAccessible : public QAccessibleWidget
-{
-public:
-    explicit TQtStatusAccessible(QWidget* Label) : QAccessibleWidget(Label, QAccessible::StatusBar) {}
-};
-
+// A live label's notification. Orca 43 speaks a notification wherever the focus is and reads
+// none of a label's renames; one inside a status bar, which the live label is made (Factory),
+// it speaks by its text alone.
 class TQtNotification : public QWidget
 {
     Q_OBJECT
@@ -116,7 +110,7 @@ QAccessibleInterface* Factory(const QString& ClassName, QObject* Object)
         return Inner && Inner->textInterface() ? new TQtEditAccessible(Inner) : nullptr;
     }
     if (ClassName == QLatin1String("TQtLabel") && Object->findChild<TQtNotification*>())
-        return new TQtStatusAccessible(static_cast<QWidget*>(Object));
+        return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::StatusBar);
     if (ClassName == QLatin1String("TQtForm")) // a top-level window is a frame, not a filler
         return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
     if (ClassName == QLatin1String("TQtNotification"))
