@@ -4,7 +4,7 @@
 // file and the line, whatever it would not turn into data (FormReader). Beside the C++ it
 // writes a table of the form's facts (OUT with .tsv for .cpp) for the tests and scripts to
 // read (FormWriter). With --page it writes instead the form as the page shows it before its
-// program arrives (the web back-end's vcl/web/PageWriter): its elements as an HTML fragment
+// program arrives (PageWriter): its elements as an HTML fragment
 // (OUT.html), the page's style from SHEET.css and the form (OUT.css), and the values the
 // page's other files take from the form as a CMake script (OUT.cmake).
 // Usage: FormCompiler FORM.ui HEADER OUT.cpp

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A Qt Designer form as the form compiler reads it, for the writers that turn it into the C++
-// the core loads, the facts table and the page (vcl/web/PageWriter.h).
+// the core loads, the facts table and the page (PageWriter.h).
 #pragma once
 
 #include <QByteArray>

@@ -369,7 +369,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckCpp(D, Cpp(F, Path, QStringLiteral("Unit1.h")));
     CheckFacts(D, Facts(F));
     CheckFragment(D, Fragment(F));
-    CheckStyle(D, Style(F, Sheet, QStringLiteral("brywen.css")));
+    CheckStyle(D, Style(F, Sheet, QStringLiteral("WebPage.css")));
     CheckPageValues(D, PageValues(F));
     return 0;
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 compiler=$1
 here=$(cd "$(dirname "$0")" && pwd)
-sheet=$here/../../vcl/web/brywen.css
+sheet=$here/../../vcl/web/WebPage.css
 source "$here/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,7 +5,7 @@
 # with its colour by VALUES, which the form compiler wrote too); and last the service worker,
 # whose cache is named after a hash of all of them.
 # cmake -DFRAGMENT=... -DSTYLE=... -DVALUES=... -DSOURCE=app/web -DEARLY=vcl/web/WebEarly.js -DOUT=... -DNAME=...
-#       -DDESCRIPTION=... -DVERSION=... -P Page.cmake
+#       -DDESCRIPTION=... -DVERSION=... -P WebPage.cmake
 
 include(${VALUES})
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The page writer, the web back-end's part of the form compiler (built into it, for the build
-// machine): the form as the page shows it before its program arrives, which the back-end then
-// adopts by id. The elements are an HTML fragment; where each goes and how it looks are rules
-// in the page's style, since the page's policy refuses style attributes.
+// The page writer, the form compiler's third writer (built for the build machine): the form
+// as the page shows it before its program arrives, which the web back-end then adopts by id.
+// The elements are an HTML fragment; where each goes and how it looks are rules in the
+// page's style, since the page's policy refuses style attributes.
 #pragma once
 
 #include "FormReader.h"
