@@ -118,7 +118,7 @@ QString Fragment(const Form& F)
                     .arg(Html(C->Name), Html(C->Text),
                          F.TabOrder.contains(C->Name) ? QStringLiteral("0") : QStringLiteral("-1"), Aria);
         // A live label is read where it stands, as text; the program tells its new texts
-        // through live regions of its own beside it (WebDom.js).
+        // through live regions of its own beside it (WebStdCtrls.js).
         else if (C->Kind == u"ckLabel")
             Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2>%3</div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));

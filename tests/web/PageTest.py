@@ -4,7 +4,7 @@
 # (Browsers.py), with real pointer, touch and key input as W3C actions. The layout comes from
 # the form compiler's facts table and the cases from the shared tables, as in the desktop
 # tests; the shared input table's web rows are read against the calls the page makes of the
-# core (window.brywenTrace), on the running program and on the early script. Each check reports on its own, on a clean page; what an engine cannot do is skipped
+# core (window.brywen.trace), on the running program and on the early script. Each check reports on its own, on a clean page; what an engine cannot do is skipped
 # with the reason.
 # Usage: PageTest.py --engine chromium --web build/web --facts Unit1.ui.tsv --cases tests/cases
 #        PageTest.py ... --screenshots docs    (takes the README's pictures instead, in Chromium)
@@ -151,7 +151,7 @@ class Page:
         try:
             self.load(slow.url)
             self.wait("the form before its program", "return document.activeElement &&"
-                      " document.activeElement.id === 'Edit1' && !!window.brywenEarly")
+                      " document.activeElement.id === 'Edit1' && !!window.brywen.early")
         except BaseException:
             slow.stop()
             raise
@@ -161,7 +161,7 @@ class Page:
         self.load(url)
         # The form takes input before its program arrives; the checks start once it runs.
         self.wait("the form to take input", "return document.activeElement && document.activeElement.id === 'Edit1'"
-                  " && window.brywenEarly === null")
+                  " && window.brywen.early === null")
 
     def logs(self):
         """Collects what reached the console and what the page asked for, where the engine tells."""
@@ -474,7 +474,7 @@ class Test:
                 p.frame()
                 assert down, "the face is not pressed while the button is held"
                 assert p.text("Label1") == self.control("Label1")["text"], "a line before the program"
-                assert p.js("return !!window.brywenEarly"), "the program came before the wasm"
+                assert p.js("return !!window.brywen.early"), "the program came before the wasm"
                 slow.release()
                 p.line("10 Cry, 150 S.Ore", "the early click was not answered")
                 assert p.kept() == "10 Cry, 150 S.Ore"
@@ -497,7 +497,7 @@ class Test:
                 p.load(slow.url)
                 p.wait(f"{field} to have the focus before the program",
                        "return document.activeElement && document.activeElement.id === arguments[0]"
-                       " && !!window.brywenEarly", field)
+                       " && !!window.brywen.early", field)
                 assert p.selection()[:2] == [0, len(p.value(field))], f"{field}'s selection {p.selection()}"
             finally:
                 slow.stop()
@@ -703,9 +703,9 @@ class Test:
                 return call[0]
             if call[1] == 3:
                 return "cancel"  # whatever it carries: the core reads nothing of it
-            kind, which, x, y, double = call[1], ("left", "middle", "right")[call[2]], call[3], call[4], call[7]
+            kind, which, x, y = call[1], ("left", "middle", "right")[call[2]], call[3], call[4]
             place = "in" if bounds[0] <= x < bounds[0] + bounds[2] and bounds[1] <= y < bounds[1] + bounds[3] else "out"
-            return [f"down {which} {place}" + (" double" if double else ""), f"move {place}", f"up {which} {place}"][kind]
+            return [f"down {which} {place}", f"move {place}", f"up {which} {place}"][kind]
 
         # The core's rule for the face and the click, over the table's calls.
         def faces(calls):
@@ -740,7 +740,7 @@ class Test:
                 if where != place:
                     p.move(*place)
                     where = place
-            at, mark = 0, len(p.js("return window.brywenTrace"))
+            at, mark = 0, len(p.js("return window.brywen.trace"))
             while at < len(native):
                 event = native[at].split()
                 pair = at + 1 < len(native) and native[at + 1] == f"release {event[1]} in" and event[0] == "press"
@@ -772,7 +772,7 @@ class Test:
                 elif event == ["focus", "backtab"]:
                     p.js("document.getElementById('Edit2').focus()")
                     p.js("document.getElementById('Edit1').setSelectionRange(1, 1)")
-                    mark = len(p.js("return window.brywenTrace"))
+                    mark = len(p.js("return window.brywen.trace"))
                     field, selection = "Edit1", "all"
                     p.tab(back=True)
                 elif event == ["focus", "click"]:
@@ -796,7 +796,7 @@ class Test:
             return clicks, mark
 
         def made(calls, mark, early):
-            got = [words(c) for c in p.js("return window.brywenTrace")[mark:]]
+            got = [words(c) for c in p.js("return window.brywen.trace")[mark:]]
             if early:
                 # The window's first entry, which the early script made, comes first (and again
                 # where the browser told of it only once its window had the focus).
@@ -813,7 +813,7 @@ class Test:
                 continue  # over AT-SPI, in the screen reader's check
 
             def on_the_program(native=native, calls=calls):
-                p.js("window.brywenTrace = []")
+                p.js("window.brywen.trace = []")
                 clicks, mark = drive(native, calls, False)
                 made(calls, mark, False)
                 if clicks:
@@ -824,11 +824,11 @@ class Test:
             def on_the_early_script(native=native, calls=calls):
                 slow = p.load_early(self.args.web)
                 try:
-                    p.js("window.brywenTrace = []")
+                    p.js("window.brywen.trace = []")
                     clicks, _ = drive(native, calls, True)
-                    assert p.js("return !!window.brywenEarly"), "the program came before the wasm"
+                    assert p.js("return !!window.brywen.early"), "the program came before the wasm"
                     slow.release()
-                    p.wait("the program", "return window.brywenEarly === null")
+                    p.wait("the program", "return window.brywen.early === null")
                     made(calls, 0, True)
                     if clicks:
                         p.line("0 Cry, 0 S.Ore", "no click")
@@ -854,16 +854,16 @@ class Test:
         # page tells the core as that button's press and release (the core ignores both).
         def second_button_while_held():
             x, y = p.centre("SpeedButton1")
-            p.js("window.brywenTrace = []")
+            p.js("window.brywen.trace = []")
             for button in ("right", "middle"):
-                mark = len(p.js("return window.brywenTrace"))
+                mark = len(p.js("return window.brywen.trace"))
                 p.move(x, y)
                 p.down()
                 p.down(button)
                 p.up(button)
                 p.up()
                 p.frame()
-                got = [words(c) for c in p.js("return window.brywenTrace")[mark:]]
+                got = [words(c) for c in p.js("return window.brywen.trace")[mark:]]
                 want = ["down left in", f"down {button} in", f"up {button} in", "up left in"]
                 assert got == want, f"the core heard {got}, not {want}"
             p.line("0 Cry, 0 S.Ore", "no click from the left button's release")
@@ -885,7 +885,7 @@ class Test:
                 p.frame()
                 assert p.js(face), "no pressed face while held before the program"
                 slow.release()
-                p.wait("the program", "return window.brywenEarly === null")
+                p.wait("the program", "return window.brywen.early === null")
                 p.frame()
                 assert p.js(face), "the face raised as the program came"
                 p.move(*outside)
@@ -1306,7 +1306,7 @@ class Test:
                      " addEventListener('resize', resize, true);"
                      " document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {"
                      " window.firstFrame = [document.querySelector('main').getBoundingClientRect().width,"
-                     " !!window.brywenEarly]; removeEventListener('resize', resize, true); }));")
+                     " !!window.brywen.early]; removeEventListener('resize', resize, true); }));")
             slow = Site(self.args.web)
             slow.hold("/brywen.wasm")
             if p.engine == "chromium":

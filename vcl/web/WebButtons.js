@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The speed button: the page reports its pointer events as they come (the place in the
-// form's units, the DOM's button, the pointer's id and kind) and its assistive presses; the
-// core decides the hit, the click and the face (TSpeedButton).
+// The speed button (WebButtons.cpp): the page reports its pointer events as they come (the
+// DOM's button, the place in the form's units, the pointer's id) and its assistive presses;
+// the core decides the hit, the click and the face (TSpeedButton).
 
 mergeInto(LibraryManager.library, {
   brywen_speed_button__deps: ['$Dom', 'brywen_pointer', 'brywen_assistive_press'],
@@ -12,8 +12,7 @@ mergeInto(LibraryManager.library, {
     // Type: 0 down, 1 move, 2 up, 3 cancel. While the core holds the button pressed, the
     // pointer that pressed it is captured, so that its release comes here wherever it is.
     var report = function(type, event) {
-      var at = brywenEvent(form, Dom.peerOf(form).width, event);
-      var pressed = peer.replay(type, at);
+      var pressed = peer.report(type, brywen.event(form, Dom.peerOf(form).width, event));
       if (pressed && captured === null && type === 0) {
         captured = event.pointerId;
         element.setPointerCapture(captured);
@@ -44,35 +43,19 @@ mergeInto(LibraryManager.library, {
     };
     element.addEventListener('pointercancel', cancel);
     element.addEventListener('lostpointercapture', cancel);
-    // A trusted click on the button that no pointer press came before (wherever the engine
-    // sends a press's click: to the button that captured it, or to what holds both ends) is
-    // an assistive press: a screen reader's action, the browser's default action for it.
-    // The listener on the button itself is also what makes Firefox offer screen readers its
-    // action.
-    var pointed = false, fromPress = false;
-    document.addEventListener('pointerdown', function() { pointed = true; }, true);
-    document.addEventListener('click', function() {
-      fromPress = pointed;
-      pointed = false;
-    }, true);
-    element.addEventListener('click', function(event) {
-      if (event.isTrusted && !fromPress) peer.assistive();
+    // Its assistive presses, told as the early script tells them (brywen.assistive).
+    brywen.assistive(element, function() { peer.assistive(); }, function(target, type, listener) {
+      target.addEventListener(type, listener, true);
     });
-    // A screen reader's Enter or Space with its caret on the button (WebEarly.js says when).
-    var caretPress = function(event) {
-      if (event.isTrusted && brywenCaretPress(event, element)) peer.assistive();
-    };
-    document.addEventListener('keydown', caretPress);
-    document.addEventListener('keyup', caretPress);
     var id = Dom.control(element, function() { return caption.textContent; },
                          function(text) { caption.textContent = text; }, caption.textContent);
     var peer = Dom.peers[id];
-    // What came before the program, told the core in turn (WebReplay.js); a press still held
-    // goes on from here, with the capture the early script took.
-    peer.replay = function(type, at) {
+    peer.report = function(type, at) {
       return Dom.tell('pointer', _brywen_pointer, [core, type].concat(at));
     };
     peer.assistive = function() { Dom.tell('assistive', _brywen_assistive_press, [core]); };
+    // A press the early script saw begin and the replay left held goes on from here, with
+    // the capture the early script took.
     peer.held = function(pointer) {
       if (element.hasPointerCapture(pointer)) captured = pointer;
       else cancel({pointerId: (captured = pointer)});

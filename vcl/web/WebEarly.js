@@ -3,39 +3,60 @@
 // selected (the window's first entry), and the button's face pressed while a press begun on
 // it is held over it. It keeps what happened (how each field was entered, the button's
 // pointer events, the trusted clicks) for the program, which replays it through the core
-// (WebReplay.js).
+// (WebWidgetSet.js). What the running page shares with it is window.brywen's, the page's one
+// name of its own.
 'use strict';
-// Whether the pointer is a phone's (a coarse one, whatever the width: a zoomed desktop
-// window is narrow too), asked here only, for the whole page.
-window.brywenCoarse = function() {
-  return matchMedia('(pointer: coarse)').matches;
-};
-// The form's zoom in this window, here and for WebFit.js on every resize: on a phone the
-// form fills the width or the height evenly, up to four times its size; elsewhere it keeps
-// its size unless it would not fit.
-window.brywenZoom = function(width, height) {
-  var margin = 12, across = (document.documentElement.clientWidth - 2 * margin) / width;
-  return brywenCoarse() ? Math.min(across, (window.innerHeight - 2 * margin) / height, 4) : Math.min(across, 1);
-};
-// A pointer event as the core takes it: the place in the form's units (its client area
-// Width wide), the DOM's button, the pointer's id and kind (0 a mouse, 1 a touch, 2 a pen);
-// no double-click flag, which the DOM gives no press.
-window.brywenEvent = function(form, width, event) {
-  var r = form.getBoundingClientRect(), scale = r.width / width;
-  return [event.button, Math.floor((event.clientX - r.left) / scale), Math.floor((event.clientY - r.top) / scale),
-          event.pointerId, ['mouse', 'touch', 'pen'].indexOf(event.pointerType), false];
-};
-// Whether a key is a screen reader's press on the button: its browse mode puts the caret on
-// the button, which no field or box has the focus then, and hands the page its Enter (as the
-// key goes down) or its Space (as it comes up). Nothing else puts the caret there: the
-// button is no tab stop and never takes the focus. Space going down would scroll the page.
-window.brywenCaretPress = function(event, button) {
-  var target = event.target, selection = getSelection();
-  if (event.ctrlKey || event.altKey || event.metaKey || (event.key !== 'Enter' && event.key !== ' ')) return false;
-  if (target !== document.body && (target.closest('input, button, dialog') || !target.contains(button))) return false;
-  if (!selection || !selection.rangeCount || !button.contains(selection.anchorNode)) return false;
-  event.preventDefault();
-  return !event.repeat && event.key === (event.type === 'keydown' ? 'Enter' : ' ');
+var brywen = window.brywen = {
+  early: null, // the record, until the program takes it
+  trace: null, // what the page tells the core, where a test has set an array
+  // Whether the pointer is a phone's (a coarse one, whatever the width: a zoomed desktop
+  // window is narrow too), asked here only, for the whole page.
+  coarse: function() {
+    return matchMedia('(pointer: coarse)').matches;
+  },
+  // The form's zoom in this window, here and for WebForms.js on every resize: on a phone the
+  // form fills the width or the height evenly, up to four times its size; elsewhere it keeps
+  // its size unless it would not fit.
+  zoom: function(width, height) {
+    var margin = 12, across = (document.documentElement.clientWidth - 2 * margin) / width;
+    return brywen.coarse() ? Math.min(across, (innerHeight - 2 * margin) / height, 4) : Math.min(across, 1);
+  },
+  // A pointer event as the core takes it: the DOM's button, the place in the form's units
+  // (its client area Width wide), the pointer's id.
+  event: function(form, width, event) {
+    var r = form.getBoundingClientRect(), scale = r.width / width;
+    return [event.button, Math.floor((event.clientX - r.left) / scale), Math.floor((event.clientY - r.top) / scale),
+            event.pointerId];
+  },
+  // Calls press on each assistive press of the button: a trusted click that no pointer press
+  // came before (wherever the engine sends a press's click: to the button that captured it,
+  // or to what holds both ends), or a screen reader's Enter or Space with its caret on the
+  // button. Its browse mode puts the caret there, which no field or box has the focus then,
+  // and hands the page its Enter (as the key goes down) or its Space (as it comes up);
+  // nothing else does, the button being no tab stop. Space going down would scroll the page.
+  // The document's listeners go through on; the button's own is also what makes Firefox offer
+  // screen readers its action.
+  assistive: function(button, press, on) {
+    var pointed = false, fromPress = false;
+    on(document, 'pointerdown', function() { pointed = true; });
+    on(document, 'click', function() {
+      fromPress = pointed;
+      pointed = false;
+    });
+    button.addEventListener('click', function(event) {
+      if (event.isTrusted && !fromPress) press();
+    });
+    var caret = function(event) {
+      var target = event.target, selection = getSelection();
+      if (!event.isTrusted || event.ctrlKey || event.altKey || event.metaKey || (event.key !== 'Enter' && event.key !== ' ')) return;
+      if (target !== document.body && (target.closest('input, button, dialog') || !target.contains(button))) return;
+      if (!selection || !selection.rangeCount || !button.contains(selection.anchorNode)) return;
+      event.preventDefault();
+      if (!event.repeat && event.key === (event.type === 'keydown' ? 'Enter' : ' ')) press();
+    };
+    on(document, 'keydown', caret);
+    on(document, 'keyup', caret);
+  },
 };
 (function() {
   // The program, fetched and run once the form's first frame is drawn: fetched before it (a
@@ -52,7 +73,7 @@ window.brywenCaretPress = function(event, button) {
   var form = document.querySelector('main.brywen-form');
   if (!form) return;
   var events = [], listeners = [], size = [form.offsetWidth, form.offsetHeight];
-  var early = window.brywenEarly = {events: events, stop: function() {
+  var early = brywen.early = {events: events, stop: function() {
     listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], true); });
   }};
   var on = function(target, type, listener) {
@@ -78,13 +99,13 @@ window.brywenCaretPress = function(event, button) {
   });
   // The button's pointer events; the face shown by the core's rule: the main button, one
   // pointer at a time, pressed while over the button.
-  var button = null, held = null, pointed = false, fromPress = false;
+  var button = null, held = null;
   var buttonOf = function(event) {
     var target = event.target.closest && event.target.closest('.brywen-button');
     return target && form.contains(target) ? target : null;
   };
   var report = function(type, event) {
-    events.push({button: button, type: type, event: brywenEvent(form, size[0], event)});
+    events.push({button: button, type: type, event: brywen.event(form, size[0], event)});
   };
   var face = function(event) {
     var r = button.getBoundingClientRect();
@@ -92,7 +113,6 @@ window.brywenCaretPress = function(event, button) {
                                            event.clientY >= r.top && event.clientY < r.bottom);
   };
   on(document, 'pointerdown', function(event) {
-    pointed = true;
     how = event.target.tagName === 'INPUT' ? 1 : 3;
     var target = buttonOf(event);
     if (!target || held !== null) return;
@@ -120,26 +140,15 @@ window.brywenCaretPress = function(event, button) {
     }
   };
   ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function(type) { on(document, type, end); });
-  // A trusted click on the button that no pointer press came before is an assistive press.
-  // The listener on the button itself is also what makes Firefox offer its action, from the start.
-  on(document, 'click', function() {
-    fromPress = pointed;
-    pointed = false;
-  });
-  // So is a screen reader's Enter or Space with the caret on the button.
+  // The assistive presses, until the program takes them over.
   form.querySelectorAll('.brywen-button').forEach(function(target) {
-    target.addEventListener('click', function(event) {
-      if (window.brywenEarly === early && event.isTrusted && !fromPress) events.push({assistive: target});
-    });
-    ['keydown', 'keyup'].forEach(function(type) {
-      on(document, type, function(event) {
-        if (event.isTrusted && brywenCaretPress(event, target)) events.push({assistive: target});
-      });
-    });
+    brywen.assistive(target, function() {
+      if (brywen.early === early) events.push({assistive: target});
+    }, on);
   });
   // Scaled from the first frame, as the program keeps it: not laid out again when it comes.
   var fit = function() {
-    var zoom = brywenZoom(size[0], size[1]);
+    var zoom = brywen.zoom(size[0], size[1]);
     if ((parseFloat(form.style.zoom) || 1) !== zoom) form.style.zoom = String(zoom);
   };
   fit();

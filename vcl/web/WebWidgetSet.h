@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The web back-end's widget set: every peer an element the page was built with, adopted
-// and driven by the page's side (WebDom.js and the libraries beside it) through the imports
-// in WebWidgetSet.cpp.
+// and driven by the page's side (WebWidgetSet.js and its unit's twin beside each C++ file)
+// through WebImports.h, and reporting through WebExports.h.
 //
 // Implemented:
 // - pointer down, move, up, cancel on the button, with the DOM's button, the place in the

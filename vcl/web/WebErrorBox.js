@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The error box: a modal dialog, made once on first need, closed until a message comes; the
-// core shows one at a time, says when one is coming and, once it has closed, moves the focus
-// back itself.
+// The error box (WebErrorBox.cpp): a modal dialog, made once on first need, closed until a
+// message comes; the core shows one at a time, says when one is coming and, once it has
+// closed, moves the focus back itself.
 
 mergeInto(LibraryManager.library, {
   $Box__deps: ['$Fit', 'brywen_box_closed'],
