@@ -53,7 +53,7 @@ QString Rules(const Form& F)
                               "  height: %5px;\n")
                    .arg(C.Name, QString::number(G.X), QString::number(G.Y), QString::number(G.Width),
                         QString::number(G.Height));
-        if (C.Kind == u"ckLabel")
+        if (C.Kind == TControlKind::ckLabel)
             Out += QStringLiteral("  justify-content: %1;\n")
                        .arg(C.Alignment == u"taCenter"         ? QStringLiteral("center")
                             : C.Alignment == u"taRightJustify" ? QStringLiteral("flex-end")
@@ -110,7 +110,7 @@ QString Fragment(const Form& F)
         }
         // Whatever is typed is the program's to judge: no filter, no digits-only keyboard,
         // nothing remembered or corrected.
-        if (C->Kind == u"ckEdit")
+        if (C->Kind == TControlKind::ckEdit)
             Out +=
                 QStringLiteral(
                     "<input id=\"%1\" class=\"brywen-edit\" type=\"text\" value=\"%2\" autocomplete=\"off\" "
@@ -119,7 +119,7 @@ QString Fragment(const Form& F)
                          F.TabOrder.contains(C->Name) ? QStringLiteral("0") : QStringLiteral("-1"), Aria);
         // A live label is read where it stands, as text; the program tells its new texts
         // through live regions of its own beside it (WebDom.js).
-        else if (C->Kind == u"ckLabel")
+        else if (C->Kind == TControlKind::ckLabel)
             Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2>%3</div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));
         else

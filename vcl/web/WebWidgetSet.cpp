@@ -192,7 +192,7 @@ public:
 // A pointer event as the page reports it: the DOM's button (0 the main one, a touch or a
 // pen's contact; 1 the middle; 2 the right) and pointerType (0 a mouse, 1 a touch, 2 a pen),
 // the place in the form's units.
-TPointerEvent Pointer(int Button, int X, int Y, int Id, int Kind, bool DoubleClick)
+TPointerEvent Pointer(int Button, int X, int Y, int Id)
 {
     TPointerEvent Event;
     Event.Button = Button == 1   ? TMouseButton::mbMiddle
@@ -201,8 +201,6 @@ TPointerEvent Pointer(int Button, int X, int Y, int Id, int Kind, bool DoubleCli
     Event.X = X;
     Event.Y = Y;
     Event.PointerId = Id;
-    Event.Kind = Kind == 1 ? TPointerKind::pkTouch : Kind == 2 ? TPointerKind::pkPen : TPointerKind::pkMouse;
-    Event.DoubleClick = DoubleClick;
     return Event;
 }
 
@@ -234,9 +232,9 @@ EMSCRIPTEN_KEEPALIVE void brywen_window_focused(TWebForm* Peer) noexcept
 // Type: 0 down, 1 move, 2 up, 3 the pointer's events taken away. Answers whether the
 // button is now pressed, so that the page keeps the pointer's events for it.
 EMSCRIPTEN_KEEPALIVE bool brywen_pointer(TWebSpeedButton* Peer, int Type, int Button, int X, int Y, int Id,
-                                         int Kind, bool DoubleClick) noexcept
+                                         int /*Kind*/, bool /*DoubleClick*/) noexcept
 {
-    const TPointerEvent Event = Pointer(Button, X, Y, Id, Kind, DoubleClick);
+    const TPointerEvent Event = Pointer(Button, X, Y, Id);
     switch (Type) {
     case 0:
         Peer->Control.PointerDown(Event);
