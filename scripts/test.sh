@@ -27,6 +27,8 @@ cd "$root"
 # Formatting is part of the contract: .clang-format at the root.
 find app bench form tests tools vcl \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
+# Warnings fail these builds: the presets that only test say so themselves, the others that
+# a user builds with too are told here.
 # The Linux program: unit, window, X11, accessibility, Wayland and desktop tests.
 cmake --preset test
 cmake --build --preset test "${build_jobs[@]}"
@@ -38,13 +40,13 @@ bash tests/package/debian/PackageTest.sh build/test
 # The same program and package for arm64, cross-built: the core's tables under qemu; the
 # package checked as the one above and against it, its program unpacked and run under qemu
 # on Xvfb.
-cmake --preset arm64
+cmake --preset arm64 -DBRYWEN_WERROR=ON
 cmake --build --preset arm64 "${build_jobs[@]}"
 ctest --preset arm64 --output-on-failure
 bash tests/package/debian/PackageTest.sh build/arm64 build/test/brywen_*_amd64.deb
 
 # The Windows program, cross-built, and its tests under Wine on a display of their own.
-cmake --preset windows
+cmake --preset windows -DBRYWEN_WERROR=ON
 cmake --build --preset windows "${build_jobs[@]}"
 bash tests/windows/run.sh build/windows
 
@@ -57,7 +59,7 @@ bash tests/package/windows/SignTest.sh
 # tests/web's lock file (no browser downloads: the engines are Debian's).
 bash "$root/scripts/setup.sh" "${web_packages[@]}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
-cmake --preset web
+cmake --preset web -DBRYWEN_WERROR=ON
 cmake --build --preset web "${build_jobs[@]}"
 ctest --preset web --output-on-failure
 

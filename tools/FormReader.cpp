@@ -19,7 +19,7 @@ namespace {
 struct Kind
 {
     QString Class;
-    QString Value; // the TControlKind
+    TControlKind Value;
     QStringList Properties;
 };
 
@@ -27,14 +27,14 @@ const QList<Kind>& Kinds()
 {
     static const QList<Kind> Known = {
         {QStringLiteral("TEdit"),
-         QStringLiteral("ckEdit"),
+         TControlKind::ckEdit,
          {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription")}},
         {QStringLiteral("TLabel"),
-         QStringLiteral("ckLabel"),
+         TControlKind::ckLabel,
          {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription"),
           QStringLiteral("alignment")}},
         {QStringLiteral("TSpeedButton"),
-         QStringLiteral("ckSpeedButton"),
+         TControlKind::ckSpeedButton,
          {QStringLiteral("text"), QStringLiteral("accessibleName"), QStringLiteral("accessibleDescription"),
           QStringLiteral("OnClick")}},
     };

@@ -3,6 +3,8 @@
 // the core loads, the facts table and the page (PageWriter.h).
 #pragma once
 
+#include "FormDescription.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ struct Rect
 struct Control
 {
     QString Class;
-    QString Kind;
+    TControlKind Kind = TControlKind::ckEdit;
     QString Name;
     std::optional<Rect> Geometry;
     QString Text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FormWriter.h"
 
+#include <stdexcept>
+
 namespace {
 
 // A C++ UTF-16 literal; everything but plain printable ASCII as a universal character name,
@@ -34,6 +36,20 @@ QString Field(QString Text)
         .replace(u'\r', QStringLiteral("\\r"));
 }
 
+// The enumerator's name, as the C++ spells it.
+QString KindName(TControlKind Kind)
+{
+    switch (Kind) {
+    case TControlKind::ckEdit:
+        return QStringLiteral("ckEdit");
+    case TControlKind::ckLabel:
+        return QStringLiteral("ckLabel");
+    case TControlKind::ckSpeedButton:
+        return QStringLiteral("ckSpeedButton");
+    }
+    throw std::logic_error("a control kind without a name");
+}
+
 } // namespace
 
 QString Cpp(const Form& F, const QString& Source, const QString& Header)
@@ -50,7 +66,7 @@ QString Cpp(const Form& F, const QString& Source, const QString& Header)
                        "    {.Kind = TControlKind::%1, .Name = %2, .Left = %3, .Top = %4, .Width = %5, "
                        ".Height = %6, .Text = %7, .AccessibleName = %8, .AccessibleDescription = %9, "
                        ".Alignment = TAlignment::%10, .OnClick = %11},\n")
-                       .arg(C.Kind, Literal(C.Name), Number(R.X), Number(R.Y), Number(R.Width),
+                       .arg(KindName(C.Kind), Literal(C.Name), Number(R.X), Number(R.Y), Number(R.Width),
                             Number(R.Height), Literal(C.Text), Literal(C.AccessibleName),
                             Literal(C.AccessibleDescription), C.Alignment, Literal(C.OnClick));
         }

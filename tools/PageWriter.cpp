@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PageWriter.h"
+#include "Forms.h"
 #include "Look.h"
 
 #include <QRegularExpression>
@@ -53,11 +54,17 @@ QString Rules(const Form& F)
                               "  height: %5px;\n")
                    .arg(C.Name, QString::number(G.X), QString::number(G.Y), QString::number(G.Width),
                         QString::number(G.Height));
-        if (C.Kind == u"ckLabel")
+        switch (C.Kind) {
+        case TControlKind::ckLabel:
             Out += QStringLiteral("  justify-content: %1;\n")
                        .arg(C.Alignment == u"taCenter"         ? QStringLiteral("center")
                             : C.Alignment == u"taRightJustify" ? QStringLiteral("flex-end")
                                                                : QStringLiteral("flex-start"));
+            break;
+        case TControlKind::ckEdit:
+        case TControlKind::ckSpeedButton:
+            break;
+        }
         Out += QStringLiteral("}\n");
     }
     return Out;
@@ -76,6 +83,35 @@ QString CMakeString(QString Text)
            u'"';
 }
 
+// The DOM's number for a mouse button, which the page's pointer events carry.
+int DomButton(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbLeft:
+        return 0;
+    case TMouseButton::mbMiddle:
+        return 1;
+    case TMouseButton::mbRight:
+        return 2;
+    }
+    throw std::logic_error("a mouse button without a number");
+}
+
+// What the early script needs of the core's rules, which it applies until the program comes:
+// what a field's entry selects (TForm::SelectsOnEntry), as a 1 or a 0 for a first entry and
+// then a later one, for each of the page's causes in turn (0 Tab, 1 a press on the field,
+// 2 the window, 3 unknown); and the button that presses the button.
+QString EarlyRules()
+{
+    QString Selects;
+    for (const TFocusEntry How :
+         {TFocusEntry::feKeyboard, TFocusEntry::fePointer, TFocusEntry::feWindow, TFocusEntry::feUnknown})
+        for (const bool First : {true, false})
+            Selects += TForm::SelectsOnEntry(How, First) ? u'1' : u'0';
+    return QStringLiteral(" data-selects=\"%1\" data-press-button=\"%2\"")
+        .arg(Selects, QString::number(DomButton(TSpeedButton::PressButton)));
+}
+
 } // namespace
 
 // The elements carry the facts the core decides (a label's live region, the tab stops) from
@@ -86,9 +122,9 @@ QString Fragment(const Form& F)
     const QString FirstStop = F.TabOrder.isEmpty()
                                   ? QString()
                                   : QStringLiteral(" data-first-stop=\"%1\"").arg(Html(F.TabOrder.first()));
-    QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\"%3>\n"
-                                 "<h1 class=\"brywen-heading\">%4</h1>\n")
-                      .arg(Html(F.Name), Html(F.Caption), FirstStop, Html(F.Caption));
+    QString Out = QStringLiteral("<main id=\"%1\" class=\"brywen-form\" aria-label=\"%2\"%3%4>\n"
+                                 "<h1 class=\"brywen-heading\">%5</h1>\n")
+                      .arg(Html(F.Name), Html(F.Caption), FirstStop, EarlyRules(), Html(F.Caption));
     // Reading order: top to bottom, then left to right. The back-end adopts the elements in the
     // order they come, so this is the order a screen reader reads them in.
     QList<const Control*> Order;
@@ -108,24 +144,33 @@ QString Fragment(const Form& F)
             Notes += QStringLiteral("<span hidden id=\"%1-description\">%2</span>\n")
                          .arg(Html(C->Name), Html(C->AccessibleDescription));
         }
+        const Rect& G = *C->Geometry;
+        switch (C->Kind) {
         // Whatever is typed is the program's to judge: no filter, no digits-only keyboard,
         // nothing remembered or corrected.
-        if (C->Kind == u"ckEdit")
+        case TControlKind::ckEdit:
             Out +=
                 QStringLiteral(
                     "<input id=\"%1\" class=\"brywen-edit\" type=\"text\" value=\"%2\" autocomplete=\"off\" "
                     "spellcheck=\"false\" autocapitalize=\"off\" autocorrect=\"off\" tabindex=\"%3\"%4>\n")
                     .arg(Html(C->Name), Html(C->Text),
                          F.TabOrder.contains(C->Name) ? QStringLiteral("0") : QStringLiteral("-1"), Aria);
+            break;
         // A live label is read where it stands, as text; the program tells its new texts
         // through live regions of its own beside it (WebStdCtrls.js).
-        else if (C->Kind == u"ckLabel")
+        case TControlKind::ckLabel:
             Out += QStringLiteral("<div id=\"%1\" class=\"brywen-label\"%2>%3</div>\n")
                        .arg(Html(C->Name), Aria, Html(C->Text));
-        else
+            break;
+        // Its bounds in the form's units, for the early script's hit test (TSpeedButton::Contains).
+        case TControlKind::ckSpeedButton:
             Out += QStringLiteral(
-                       "<div id=\"%1\" class=\"brywen-button\" role=\"button\"%2><span>%3</span></div>\n")
-                       .arg(Html(C->Name), Aria, Html(C->Text));
+                       "<div id=\"%1\" class=\"brywen-button\" role=\"button\" data-bounds=\"%2 %3 %4 %5\"%6>"
+                       "<span>%7</span></div>\n")
+                       .arg(Html(C->Name), QString::number(G.X), QString::number(G.Y),
+                            QString::number(G.Width), QString::number(G.Height), Aria, Html(C->Text));
+            break;
+        }
     }
     return Out + Notes + QStringLiteral("</main>\n");
 }

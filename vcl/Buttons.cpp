@@ -3,7 +3,7 @@
 
 void TSpeedButton::PointerDown(const TPointerEvent& Event)
 {
-    if (FPressed || Event.Button != TMouseButton::mbLeft || !Contains(Event.X, Event.Y))
+    if (FPressed || Event.Button != PressButton || !Contains(Event.X, Event.Y))
         return;
     FPressed = true;
     FPointerId = Event.PointerId;
@@ -18,7 +18,7 @@ void TSpeedButton::PointerMove(const TPointerEvent& Event)
 
 void TSpeedButton::PointerUp(const TPointerEvent& Event)
 {
-    if (!FPressed || Event.PointerId != FPointerId || Event.Button != TMouseButton::mbLeft)
+    if (!FPressed || Event.PointerId != FPointerId || Event.Button != PressButton)
         return;
     FPressed = false;
     ShowDown(false);

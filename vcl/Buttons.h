@@ -5,7 +5,6 @@
 #include "Controls.h"
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum class TPointerKind { pkMouse, pkTouch, pkPen };
 
 // One pointer event as the platform delivered it to the button's peer. A touch or a pen's
 // contact is the left button. X and Y are in the form's units (the description's pixels,
@@ -16,8 +15,6 @@ struct TPointerEvent
     int X = 0;
     int Y = 0;
     int PointerId = 0; // the platform's, to tell two pointers apart
-    TPointerKind Kind = TPointerKind::pkMouse;
-    bool DoubleClick = false; // the second press of a double-click, as the platform named it
 };
 
 class TSpeedButtonPeer : public TControlPeer
@@ -29,8 +26,8 @@ public:
 
 // The back-end reports raw input; the button decides the hit, the click and the face. Only
 // the left button (a touch, a pen) works it, one pointer at a time: pressed on the button
-// and released over it, the face pressed while it is held there. A double-click's second
-// press is a press like any other. The press is cancelled when the back-end loses the
+// and released over it, the face pressed while it is held there. A back-end reports a
+// double-click's second press as a press like any other. The press is cancelled when the back-end loses the
 // pointer's events and when the peer goes.
 //
 // An assistive press is a click that no pointer press came before: a screen reader's
@@ -39,6 +36,9 @@ class TSpeedButton : public TControl
 {
 public:
     TSpeedButton() : TControl(TControlKind::ckSpeedButton) {}
+
+    // The one button that presses it (a touch or a pen's contact is reported as it).
+    static constexpr TMouseButton PressButton = TMouseButton::mbLeft;
 
     // Bound by the form, which hands on whatever the handler raises: nothing unwinds into
     // a back-end's frames.

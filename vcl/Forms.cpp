@@ -99,6 +99,10 @@ void TForm::Load(const TFormDescription& Description, const TPublishedSection& P
         if (!Field->Bind(*this, *Control))
             Fail(u"the published field %s is of another class than the control", {String(Item.Name)});
 
+        if (auto* Field = dynamic_cast<TEdit*>(Control.get()))
+            Field->FOnEnter = [](TEdit& Entered, TFocusEntry How) {
+                Entered.Form()->FieldEntered(Entered, How);
+            };
         if (!Item.OnClick.empty()) {
             const auto Method =
                 std::find_if(Published.Methods.begin(), Published.Methods.end(),
@@ -159,6 +163,19 @@ void TForm::WindowFocused()
     TControl* Next = FFocused ? FFocused : FTabOrder.empty() ? nullptr : FTabOrder.front();
     if (Next)
         FocusControl(*Next);
+}
+
+void TForm::FieldEntered(TEdit& Field, TFocusEntry How)
+{
+    // Whatever comes while the core moves the focus itself is the window's entry.
+    if (FMovingFocus)
+        How = TFocusEntry::feWindow;
+    FFocused = &Field;
+    const bool First = std::find(FEntered.begin(), FEntered.end(), &Field) == FEntered.end();
+    if (First)
+        FEntered.push_back(&Field);
+    if (SelectsOnEntry(How, First))
+        Field.SelectAll();
 }
 
 void TForm::FocusControl(TControl& Control)

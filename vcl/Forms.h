@@ -107,16 +107,26 @@ public:
     void FocusControl(TControl& Control);
     // The field that had the focus last; null before any had it.
     TControl* FocusedControl() const { return FFocused; }
-    // True while the core moves the focus itself.
-    bool MovingFocus() const { return FMovingFocus; }
-    // Told by a field that it got the focus.
-    void Entered(TControl& Control) { FFocused = &Control; }
+
+    // Whether a field entered so selects its whole text. From the keyboard it does, so that
+    // typing replaces it; so does the first entry the window hands it (the first stop as the
+    // window shows). A press keeps the caret where it was pressed, and a field the window
+    // hands back is as it was left. A focus of unknown cause (a screen reader's move, a
+    // script's) counts as the window's. The page's early script applies the same table.
+    static constexpr bool SelectsOnEntry(TFocusEntry How, bool First)
+    {
+        return How == TFocusEntry::feKeyboard || (How != TFocusEntry::fePointer && First);
+    }
 
 private:
+    // What a field of the form reports of its entry (TEdit::Enter).
+    void FieldEntered(TEdit& Field, TFocusEntry How);
+
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
     std::unique_ptr<TWindowPeer> FWindow;
     TControl* FFocused = nullptr;
+    std::vector<const TControl*> FEntered; // the fields entered so far
     bool FMovingFocus = false;
 };
 

@@ -4,7 +4,6 @@
 // page's style, the icon tool paints with them): standard C++ and no other header of the core.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // The button face, where the colour is fixed rather than the system's: the page's form and its
@@ -19,10 +18,3 @@ inline constexpr int BoxLineWidthAt96 = 400;
 inline constexpr std::string_view FallbackFonts = "\"Liberation Sans\", Arial, Helvetica, sans-serif";
 // The error box's font on the page, before the fallbacks: Windows' message font.
 inline constexpr std::string_view BoxFont = "\"Segoe UI\"";
-
-// A label known by its text is a polite live region: a screen reader reads each new text. One
-// with a name of its own is not renamed by its text, so there is nothing to read.
-inline bool IsLiveRegion(const std::u16string& AccessibleName)
-{
-    return AccessibleName.empty();
-}

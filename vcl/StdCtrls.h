@@ -3,7 +3,6 @@
 #pragma once
 
 #include "Controls.h"
-#include "Look.h"
 
 // How the focus came to a field, as the back-end saw it.
 enum class TFocusEntry {
@@ -25,16 +24,24 @@ class TEdit : public TControl
 public:
     TEdit() : TControl(TControlKind::ckEdit) {}
 
-    // What a back-end reports when the field gets the focus. A field entered from the
-    // keyboard has its whole text selected, so typing replaces it; so has the first field a
-    // shown window hands the focus to. A click keeps the caret where it was clicked, and a
-    // field the window hands back is as it was left. A focus of unknown cause counts as the
-    // window's, as does whatever comes while the core moves the focus itself.
-    virtual void Enter(TFocusEntry How);
+    // What a back-end reports when the field gets the focus, with the cause it saw. The form
+    // that holds the field decides what the entry selects (TForm::SelectsOnEntry).
+    virtual void Enter(TFocusEntry How)
+    {
+        if (FOnEnter)
+            FOnEnter(*this, How);
+    }
+    // The whole text selected, the caret at its end.
+    void SelectAll()
+    {
+        if (Peer())
+            static_cast<TEditPeer*>(Peer())->SelectAll();
+    }
     bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TEditPeer*>(&Peer); }
 
 private:
-    bool FEntered = false;
+    friend class TForm;
+    void (*FOnEnter)(TEdit& Field, TFocusEntry How) = nullptr; // bound by the form that loads it
 };
 
 class TLabelPeer : public TControlPeer
@@ -51,7 +58,9 @@ public:
     TLabel() : TControl(TControlKind::ckLabel) {}
     TAlignment Alignment = TAlignment::taLeftJustify;
 
-    bool LiveRegion() const { return IsLiveRegion(AccessibleName); }
+    // A label known by its text is a polite live region: a screen reader reads each new text.
+    // One with a name of its own is not renamed by its text, so there is nothing to read.
+    bool LiveRegion() const { return AccessibleName.empty(); }
     bool Fits(const TControlPeer& Peer) const override { return dynamic_cast<const TLabelPeer*>(&Peer); }
 
 protected:

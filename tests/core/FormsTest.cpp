@@ -506,8 +506,6 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
         DownOut,
         DownRight,
         DownMiddle,
-        DownTouch,
-        DoubleClick,
         Down2,
         MoveOut,
         MoveIn,
@@ -542,11 +540,6 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
         {"a press reported off the button", {DownOut, UpIn}, 0, {}},
         {"the right button", {DownRight, UpRightIn}, 0, {}},
         {"the middle button", {DownMiddle, MoveIn, UpIn}, 0, {}},
-        {"a touch", {DownTouch, UpIn}, 1, {u"down", u"up"}},
-        {"a double-click's second press",
-         {Down, UpIn, DoubleClick, UpIn},
-         2,
-         {u"down", u"up", u"down", u"up"}},
         {"pressed outside, released over it", {MoveIn, UpIn}, 0, {}},
         {"a right release while the left is held", {Down, UpRightIn, UpIn}, 1, {u"down", u"up"}},
         {"a second press while held", {Down, Down, UpIn}, 1, {u"down", u"up"}},
@@ -593,16 +586,6 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
                 break;
             case DownMiddle:
                 Button.PointerDown(At(In, 1, TMouseButton::mbMiddle));
-                break;
-            case DownTouch:
-                E = At(In);
-                E.Kind = TPointerKind::pkTouch;
-                Button.PointerDown(E);
-                break;
-            case DoubleClick:
-                E = At(In);
-                E.DoubleClick = true;
-                Button.PointerDown(E);
                 break;
             case Down2:
                 Button.PointerDown(At(In, 2));
@@ -831,15 +814,16 @@ TEST_F(SeamTest, SelectsTheWholeFieldWhenEnteredFromTheKeyboard)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TEdit Edit;
-        Edit.Name = u"Edit9";
-        Edit.SetPeer(std::make_unique<TRecordingWidgetSet::TEditPeer>(WidgetSet, Edit.Name, u"275"));
+        // A form of its own each time: the form remembers which fields were entered.
+        Application->DestroyComponents();
+        Application->CreateForm(Form1);
         for (std::size_t I = 0; I < Case.Entries.size(); ++I) {
             const std::size_t Mark = WidgetSet.Log.size();
-            Edit.Enter(Case.Entries[I]);
+            Form1->Edit2->Enter(Case.Entries[I]);
             EXPECT_EQ(WidgetSet.Since(Mark),
-                      Case.Selects[I] ? std::vector<String>{u"select Edit9"} : std::vector<String>{});
+                      Case.Selects[I] ? std::vector<String>{u"select Edit2"} : std::vector<String>{});
         }
+        EXPECT_EQ(Form1->FocusedControl(), Form1->Edit2);
     }
 }
 

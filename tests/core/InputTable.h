@@ -62,7 +62,7 @@ public:
 
     void PointerDown(const TPointerEvent& E) override
     {
-        Calls.push_back("down " + Of(E) + (E.DoubleClick ? " double" : ""));
+        Calls.push_back("down " + Of(E));
         TSpeedButton::PointerDown(E);
     }
     void PointerMove(const TPointerEvent& E) override
@@ -88,13 +88,10 @@ public:
 
 private:
     const char* Place(const TPointerEvent& E) const { return Contains(E.X, E.Y) ? "in" : "out"; }
-    // A touch's or a pen's words end in its kind; a mouse's say none.
     std::string Of(const TPointerEvent& E) const
     {
         const char* const Buttons[] = {"left", "right", "middle"};
-        const char* const Kinds[] = {"", " touch", " pen"};
-        return std::string(Buttons[static_cast<int>(E.Button)]) + ' ' + Place(E) +
-               Kinds[static_cast<int>(E.Kind)];
+        return std::string(Buttons[static_cast<int>(E.Button)]) + ' ' + Place(E);
     }
 };
 

@@ -448,8 +448,8 @@ private slots:
     }
 
     // A finger on the button: Qt makes a press and a release of the touch no widget takes,
-    // which the core is told are a touch's, and which click as a mouse's do.
-    void buttonTellsTheCoreATouch()
+    // which click as a mouse's do.
+    void buttonClicksOnATouch()
     {
         TRecordingButton Button(*Form1->SpeedButton1);
         int Clicks = 0;
@@ -461,7 +461,7 @@ private slots:
         const QPoint In = Face.rect().center();
         QTest::touchEvent(&Face, Screen).press(0, In);
         QTest::touchEvent(&Face, Screen).release(0, In);
-        QCOMPARE(joined(Button.Calls), QStringLiteral("down left in touch, up left in touch"));
+        QCOMPARE(joined(Button.Calls), QStringLiteral("down left in, up left in"));
         QCOMPARE(Clicks, 1);
     }
 

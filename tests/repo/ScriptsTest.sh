@@ -108,6 +108,16 @@ bash scripts/start.sh --build >"$work/second" 2>&1 || status=$?
 check "a second start.sh --build: exit code 0 (got $status)" test "$status" -eq 0
 check "a second start.sh --build prints nothing: $(head -c 300 "$work/second")" test ! -s "$work/second"
 check "a second start.sh --build configures nothing" test "$(stat -c %Y build/release/CMakeCache.txt)" = "$before"
+# Warnings fail the project's own test builds, never a user's: a newer compiler's new warning
+# must not stop a build from the sources, the release preset's or a plain configure's.
+lacks() { ! grep -q -- "$1" "$2"; }
+check "the release build compiles without -Werror" lacks -Werror build/release/compile_commands.json
+cmake -S . -B "$work/plain" >/dev/null 2>&1
+check "a plain cmake -S . -B DIR compiles without -Werror" lacks -Werror "$work/plain/compile_commands.json"
+check "a plain configure still warns: -Wall" grep -q -- -Wall "$work/plain/compile_commands.json"
+if [ -f build/test/compile_commands.json ]; then
+    check "the test build compiles with -Werror" grep -q -- -Werror build/test/compile_commands.json
+fi
 # The cross builds, where they are configured: once more to bring them up to date, then a
 # second time with nothing to do.
 for case in "windows.sh build/windows" "arm64.sh build/arm64" "web.sh --build build/web-build"; do

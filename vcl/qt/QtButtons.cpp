@@ -44,18 +44,6 @@ TPointerEvent TQtSpeedButton::Pointer(const QMouseEvent* Event) const
     Pointer.X = static_cast<int>(std::floor(At.x()));
     Pointer.Y = static_cast<int>(std::floor(At.y()));
     Pointer.PointerId = Event->points().isEmpty() ? 0 : static_cast<int>(Event->points().first().id());
-    switch (Event->pointerType()) {
-    case QPointingDevice::PointerType::Finger:
-        Pointer.Kind = TPointerKind::pkTouch;
-        break;
-    case QPointingDevice::PointerType::Pen:
-    case QPointingDevice::PointerType::Eraser:
-        Pointer.Kind = TPointerKind::pkPen;
-        break;
-    default:
-        Pointer.Kind = TPointerKind::pkMouse;
-        break;
-    }
     return Pointer;
 }
 
@@ -63,16 +51,6 @@ void TQtSpeedButton::mousePressEvent(QMouseEvent* Event)
 {
     if (Reported(Event->button()))
         FControl.PointerDown(Pointer(Event));
-    Event->accept();
-}
-
-void TQtSpeedButton::mouseDoubleClickEvent(QMouseEvent* Event)
-{
-    if (Reported(Event->button())) {
-        TPointerEvent Down = Pointer(Event);
-        Down.DoubleClick = true;
-        FControl.PointerDown(Down);
-    }
     Event->accept();
 }
 

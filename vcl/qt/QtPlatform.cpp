@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "DisplayOpening.h"
+#include "QtDisplayOpening.h"
 #include "Platform.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
 #include "QtWidgetSet.h"
-#include "Termination.h"
-#include "XpmResource.h"
+#include "QtTermination.h"
+#include "QtXpmResource.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "QtButtons.h"
 #include "QtForms.h"
 #include "QtStdCtrls.h"
-#include "X11Frame.h"
+#include "QtX11Frame.h"
 
 #include <QApplication>
 #include <QMessageBox>

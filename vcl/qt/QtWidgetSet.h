@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: MIT
 // The Qt back-end's widget set, and the way from a core object to the widget behind it.
 //
-// Implemented:
-// - pointer down, move, up on the button, with button, place, pointer id and kind (from
-//   the event's pointing device: a finger a touch, a pen or an eraser a pen); a
-//   double-click reported as one
-// - press cancel: on the window's deactivation and on hiding (Qt has no capture to lose)
-// - assistive press: the accessible press action (QAbstractButton::clicked)
-// - focus causes: Tab and Shift+Tab, a click, the window's activation; anything else unknown
-// - the window's activation reported, the core's focus moves made with setFocus
-// - Tab wrap at the last field: Qt's own focus chain, in the core's tab order
-// - live region: none in Qt 6.4's AT-SPI; the label is renamed on each announcement
-// - Post: a queued call on the application object
-// Left out: touch events as such (only the mouse events Qt makes of them), pen hover.
+// Checklist (the same items, in the same order, atop each back-end's widget-set header):
+//  [x] Pointer: down, move, up on the button, with the button and the place in form units;
+//      the pointer's id from the event's first point; a double-click's second press comes
+//      as mouseDoubleClickEvent, which QWidget makes a press
+//  [x] Pointer: press cancelled when the platform takes the pointer's events away: the
+//      window's deactivation and the button's hiding (Qt has no capture to lose)
+//  [x] Assistive press: the accessible press action (QAbstractButton::clicked)
+//  [x] Focus: entry causes reported (Tab and Shift+Tab, a click, the window's activation;
+//      anything else unknown)
+//  [x] Focus: the window's showing and activation reported
+//  [x] Focus: moved only through TWindowPeer::SetFocus (setFocus)
+//  [x] Tab order: QWidget::setTabOrder in the core's order; wrap at the last stop: Qt's own
+//      focus chain
+//  [x] Selection: SelectAll when the core says (selectAll)
+//  [x] Accessibility: names and descriptions as Qt's accessible name and description; the
+//      live region: a status bar with a notification shown on each announcement
+//      (QtAccessible.h), as Qt 6.4's AT-SPI has no live-region attributes
+//  [x] Post: a queued call on the application object
+//  [x] Error box: QMessageBox, critical icon, OK; measured in its font on the screen it
+//      comes up on; BoxComing: not needed
+//  [-] Before the program: not needed (the window is drawn by the program)
+//  [ ] Left out: touch events as such (only the mouse events Qt makes of them), pen hover
+//  Not tested: Wayland beyond weston's headless start and close; a real touch screen (only
+//      QTest's touch device)
 #pragma once
 
 #include "Forms.h"

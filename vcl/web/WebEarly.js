@@ -81,10 +81,13 @@ var brywen = window.brywen = {
     listeners.push([target, type, listener]);
   };
   // How each field is entered: 0 the Tab key, 1 a press on the field, 3 unknown; the
-  // window's own entry is the first one below.
-  // Shown at once by the core's rule: a field entered from the keyboard has its text
-  // selected, and so has one the window or an unknown cause enters first; a press keeps the caret.
+  // window's own entry (2) is the first one below. What it selects is the core's table, which
+  // the page writer put on the form: a first entry's, then a later one's, for each cause.
   var how = 3, showing = false, entered = [], first = document.getElementById(form.dataset.firstStop || '');
+  var select = function(field, how) {
+    if (form.dataset.selects.charAt(2 * how + (entered.indexOf(field) < 0 ? 0 : 1)) === '1') field.select();
+    entered.push(field);
+  };
   // (keyCode: WebKitGTK names a Shift+Tab's key no key at all.)
   on(document, 'keydown', function(event) { if (event.keyCode === 9) how = 0; });
   on(document, 'focusin', function(event) {
@@ -92,13 +95,13 @@ var brywen = window.brywen = {
     if (showing && field === first) showing = false;
     else if (form.contains(field) && field.tagName === 'INPUT') {
       events.push({field: field, how: how});
-      if (how === 0 || (how === 3 && entered.indexOf(field) < 0)) field.select();
-      entered.push(field);
+      select(field, how);
     }
     how = 3;
   });
-  // The button's pointer events; the face shown by the core's rule: the main button, one
-  // pointer at a time, pressed while over the button.
+  // The button's pointer events; the face shown by the core's rule: the button that presses
+  // it (the form says which), one pointer at a time, pressed while over the button, whose
+  // bounds in the form's units the page writer put on it.
   var button = null, held = null;
   var buttonOf = function(event) {
     var target = event.target.closest && event.target.closest('.brywen-button');
@@ -108,16 +111,15 @@ var brywen = window.brywen = {
     events.push({button: button, type: type, event: brywen.event(form, size[0], event)});
   };
   var face = function(event) {
-    var r = button.getBoundingClientRect();
-    button.classList.toggle('brywen-down', event.clientX >= r.left && event.clientX < r.right &&
-                                           event.clientY >= r.top && event.clientY < r.bottom);
+    var at = brywen.event(form, size[0], event), b = button.dataset.bounds.split(' ').map(Number);
+    button.classList.toggle('brywen-down', at[1] >= b[0] && at[1] < b[0] + b[2] && at[2] >= b[1] && at[2] < b[1] + b[3]);
   };
   on(document, 'pointerdown', function(event) {
     how = event.target.tagName === 'INPUT' ? 1 : 3;
     var target = buttonOf(event);
     if (!target || held !== null) return;
     report(0, event, button = target);
-    if (event.button) return;
+    if (event.button !== +form.dataset.pressButton) return;
     button.setPointerCapture(held = event.pointerId);
     face(event);
   });
@@ -158,9 +160,8 @@ var brywen = window.brywen = {
     // The window's entry, whenever the browser tells of it (not before the window has the
     // focus): the program hears it as the window's.
     events.push({window: true});
-    entered.push(first);
     showing = true;
     first.focus({preventScroll: true});
-    first.select();
+    select(first, 2);
   }
 })();

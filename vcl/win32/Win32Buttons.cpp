@@ -4,10 +4,9 @@
 namespace {
 
 // GetMessageExtraInfo's mark on a mouse message Windows made of a pen or a touch
-// (MI_WP_SIGNATURE), and the bit that says a touch.
+// (MI_WP_SIGNATURE); the low bits tell its contacts apart.
 constexpr LPARAM PenOrTouchMask = static_cast<LPARAM>(0xFFFFFF00);
 constexpr LPARAM PenOrTouchSignature = static_cast<LPARAM>(0xFF515700);
-constexpr LPARAM TouchBit = 0x80;
 
 } // namespace
 
@@ -36,12 +35,8 @@ TPointerEvent TWin32SpeedButton::Pointer(LPARAM Point, TMouseButton Button) cons
     Event.X = FButton.Left + Units(X);
     Event.Y = FButton.Top + Units(Y);
     const LPARAM Extra = GetMessageExtraInfo();
-    if ((Extra & PenOrTouchMask) == PenOrTouchSignature) {
-        Event.Kind = (Extra & TouchBit) ? TPointerKind::pkTouch : TPointerKind::pkPen;
-        Event.PointerId = 2 + static_cast<int>(Extra & 0x7F);
-    } else {
-        Event.PointerId = 1; // the one mouse Windows knows
-    }
+    Event.PointerId = (Extra & PenOrTouchMask) == PenOrTouchSignature ? 2 + static_cast<int>(Extra & 0x7F)
+                                                                      : 1; // the one mouse Windows knows
     return Event;
 }
 
@@ -63,8 +58,6 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
             Pointer(L, Message == WM_LBUTTONDOWN || Message == WM_LBUTTONDBLCLK   ? TMouseButton::mbLeft
                        : Message == WM_RBUTTONDOWN || Message == WM_RBUTTONDBLCLK ? TMouseButton::mbRight
                                                                                   : TMouseButton::mbMiddle);
-        Event.DoubleClick =
-            Message == WM_LBUTTONDBLCLK || Message == WM_RBUTTONDBLCLK || Message == WM_MBUTTONDBLCLK;
         FButton.PointerDown(Event);
         if (FButton.Pressed() && GetCapture() != Window)
             SetCapture(Window); // the release comes here wherever it happens

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "XpmResource.h"
+#include "QtXpmResource.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DisplayOpening.h"
+#include "QtDisplayOpening.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "X11Frame.h"
+#include "QtX11Frame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Termination.h"
+#include "QtTermination.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
