@@ -4,11 +4,10 @@
 // it is held over it. It keeps what happened (how each field was entered, the button's
 // pointer events, the trusted clicks) for the program, which replays it through the core
 // (WebWidgetSet.js). What the running page shares with it is window.brywen's, the page's one
-// name of its own.
+// name of its own: besides what follows, brywen.early (the record, until the program takes
+// it) and brywen.trace (what the page tells the core, where a test has set an array).
 'use strict';
 var brywen = window.brywen = {
-  early: null, // the record, until the program takes it
-  trace: null, // what the page tells the core, where a test has set an array
   // Whether the pointer is a phone's (a coarse one, whatever the width: a zoomed desktop
   // window is narrow too), asked here only, for the whole page.
   coarse: function() {

@@ -57,8 +57,10 @@ endfunction()
 # script are allowed by their hashes.
 file(READ ${STYLE} style)
 file(READ ${EARLY} early)
-# Its comment lines stay in the source: every first visit would read them.
+# Its comment lines, blank lines and indentation stay in the source: every first visit would
+# read them.
 string(REGEX REPLACE "(^|\n) *//[^\n]*" "" early "${early}")
+string(REGEX REPLACE "\n[ \n]+" "\n" early "${early}")
 file(READ ${FRAGMENT} form)
 hash_source("${style}" style_hash)
 hash_source("${early}" early_hash)
