@@ -695,9 +695,11 @@ int main(int argc, char* argv[])
             "usage: Driver.exe\n"
             "Reads a command a line on standard input, VERB ARGUMENTS, and answers a line, \"ok ...\"\n"
             "or \"error ...\"; texts escaped as \\\\, \\t, \\n, \\r and \\xHH. A verb that needs the\n"
-            "program runs after find or findbox; CONTROL is an index in the form description, or form.\n\n");
+            "program (or a control of it) runs after find or findbox; CONTROL is an index in the form\n"
+            "description, or form.\n\n");
         for (const TVerb& Verb : Verbs)
-            std::printf("  %-9s %-16s %s\n", Verb.Name, Verb.Arguments, Verb.Help);
+            std::printf("  %-9s %-7s %-16s %s\n", Verb.Name, NeedsName(Verb.Needs), Verb.Arguments,
+                        Verb.Help);
         return 0;
     }
     _setmode(_fileno(stdin), _O_BINARY);

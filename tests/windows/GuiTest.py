@@ -92,14 +92,17 @@ class DriverError(Exception):
 def verbs_used():
     """Each verb this file asks the driver, read off its own source: the first argument of every
     ask or numbers call is a verb named literally, so that all of them are checked at start."""
+    tree = ast.parse(open(__file__, encoding="utf-8").read())
+    # Driver's own helpers pass on the verb they were given.
+    helpers = {id(n) for c in tree.body if isinstance(c, ast.ClassDef) and c.name == "Driver" for n in ast.walk(c)}
     used, unnamed = set(), []
-    for node in ast.walk(ast.parse(open(__file__, encoding="utf-8").read())):
+    for node in ast.walk(tree):
         if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute) and node.func.attr in ("ask", "numbers")):
             continue
         verb = node.args[0] if node.args else None
         if isinstance(verb, ast.Constant) and isinstance(verb.value, str):
             used.add(verb.value)
-        elif not (isinstance(verb, ast.Name) and verb.id == "verb"):  # Driver's own helpers pass theirs on
+        elif not (id(node) in helpers and isinstance(verb, ast.Name) and verb.id == "verb"):
             unnamed.append(node.lineno)
     return used, unnamed
 
