@@ -110,7 +110,9 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
         // Neither a push button nor a label to IsDialogMessage: no Enter, no mnemonic.
         return true;
     case WM_SETFOCUS:
-        // Never kept: the core gives it to the field that had it.
+        // Never kept, as no BUTTON style refuses it: the core gives it to the field that had it.
+        // Where the core has nowhere to put it (it sent the focus here itself, or there is no
+        // stop), the frame takes it: the seam moves the focus to controls only.
         FormWindow().Form().WindowFocused();
         if (GetFocus() == Window)
             ::SetFocus(GetParent(Window));
