@@ -125,12 +125,22 @@ class Driver:
             problems = [f"verbs the driver's table lacks: {' '.join(missing)}"] if missing else []
             problems += [f"a verb not named literally on line {line}" for line in unnamed]
             raise SystemExit("GuiTest.py: " + "; ".join(problems))
+        # Looked up in the same table, a verb it lacks is refused by name, and nothing more said.
+        refused = self.exchange("nosuchverb 1", PATIENCE)
+        check("the driver refuses a verb not in its table", refused == "error unknown verb nosuchverb (help lists them)", refused)
 
     def ask(self, verb, *arguments, timeout=2 * PATIENCE + 10):
         """VERB ARGUMENTS..., each argument as str() writes it: the answer after "ok"."""
         if verb not in self.verbs:
             raise SystemExit(f"GuiTest.py: {verb!r} is not in the driver's table")
         command = " ".join([verb, *map(str, arguments)])
+        answer = self.exchange(command, timeout)
+        if not answer.startswith("ok"):
+            raise DriverError(f"{command[:40]!r}: {answer}")
+        return answer[3:]
+
+    def exchange(self, command, timeout):
+        """One line out, one back, unchecked."""
         self.process.stdin.write(command.encode() + b"\n")
         end = time.monotonic() + timeout
         while b"\n" not in self.buffer:
@@ -142,10 +152,7 @@ class Driver:
                 raise DriverError(f"the driver ended on {command[:40]!r}")
             self.buffer += chunk
         line, self.buffer = self.buffer.split(b"\n", 1)
-        answer = line.decode()
-        if not answer.startswith("ok"):
-            raise DriverError(f"{command[:40]!r}: {answer}")
-        return answer[3:]
+        return line.decode()
 
     def numbers(self, verb, *arguments):
         return [int(v) for v in self.ask(verb, *arguments).split()]
