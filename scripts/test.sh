@@ -27,8 +27,8 @@ cd "$root"
 # Formatting is part of the contract: .clang-format at the root.
 find app bench form tests tools vcl \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
-# Warnings fail these builds: the presets that only test say so themselves, the others that
-# a user builds with too are told here.
+# Warnings fail every build here: the presets that only test say so themselves; those a user
+# builds with too (arm64, windows, web) are told so on the command line.
 # The Linux program: unit, window, X11, accessibility, Wayland and desktop tests.
 cmake --preset test
 cmake --build --preset test "${build_jobs[@]}"

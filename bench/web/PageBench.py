@@ -24,8 +24,8 @@ import tempfile
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-from PageTest import Page, Site, read_facts  # noqa: E402
-from Browsers import ENGINES, WebSocket  # noqa: E402
+from page.driver import Page, read_facts  # noqa: E402
+from Browsers import ENGINES, Site, WebSocket  # noqa: E402
 
 # When the form takes input: the first frame drawn once the first field has the focus, in ms
 # from the navigation's start (a frame waits for the stylesheet).

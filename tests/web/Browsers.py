@@ -23,6 +23,8 @@ import time
 
 ENGINES = ("chromium", "firefox", "webkit")
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+# Where the test keeps the pointer's last place in the page, for xclick: its own global.
+POINTER = "window.brywenPointer"
 
 
 class Site:
@@ -292,16 +294,16 @@ class WebKit(SeleniumEngine):
     # no pointerdown. Those clicks go as real X input instead, at the page's point on screen.
     def xclick(self, x, y, button):
         if self.offset is None:
-            self.js("window.brywenPointer = null; addEventListener('mousemove', (e) => {"
-                    " window.brywenPointer = [e.clientX, e.clientY]; }, true);")
+            self.js(f"{POINTER} = null; addEventListener('mousemove', (e) => {{"
+                    f" {POINTER} = [e.clientX, e.clientY]; }}, true);")
             rect = self.driver.get_window_rect()
             sx, sy = rect["x"] + rect["width"] // 2, rect["y"] + rect["height"] // 2
             subprocess.run(["xdotool", "mousemove", str(sx), str(sy)], check=True)
             end = time.monotonic() + 5
-            while not self.js("return window.brywenPointer"):
+            while not self.js(f"return {POINTER}"):
                 assert time.monotonic() < end, "the X pointer does not reach the page"
                 time.sleep(0.05)
-            cx, cy = self.js("return window.brywenPointer")
+            cx, cy = self.js(f"return {POINTER}")
             self.offset = (sx - cx, sy - cy)
         number = {"left": "1", "middle": "2", "right": "3"}[button]
         subprocess.run(["xdotool", "mousemove", str(round(x + self.offset[0])), str(round(y + self.offset[1])),

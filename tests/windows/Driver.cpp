@@ -412,202 +412,276 @@ HWND Control(const std::string& Id)
     return Id == "form" ? Form : GetDlgItem(Form, FirstControlId + std::stoi(Id));
 }
 
-std::string Run(const std::string& Command, const std::string& Argument)
+// What a verb needs before it runs: nothing, the program found, or a control of it named by
+// the first word of the argument (its index in the form description, or "form").
+enum class TNeeds { Nothing, Program, Control };
+
+// A verb's handler: the argument after the verb, or for a control's verb the words after the
+// control, with the control's window as Target.
+using THandler = std::string (*)(const std::string& Argument, HWND Target);
+
+struct TVerb
 {
-    if (Command == "find") {
-        // The form's window, by its class: find TForm1.
-        const std::wstring Class = Unescape(Argument);
-        Form = nullptr;
-        const bool Found = WaitFor([&Class] {
-            HWND Window = FindWindowW(Class.c_str(), nullptr);
-            if (!Window || !IsWindowVisible(Window))
-                return false;
-            Form = Window;
-            return true;
-        });
-        if (!Found)
-            return "error no visible window of the class " + Argument;
-        AppThread = GetWindowThreadProcessId(Form, &AppProcess);
-        return "ok " + std::to_string(AppProcess) + ' ' + Escape(TextOf(Form));
-    }
-    if (Command == "findbox") {
-        // A program with no window of its own, by the caption of its box.
-        const std::wstring Caption = Unescape(Argument);
-        Form = nullptr;
-        HWND Box = nullptr;
-        if (!WaitFor([&] { return (Box = FindWindowW(L"#32770", Caption.c_str())) && IsWindowVisible(Box); }))
-            return "error no box captioned " + Argument;
-        AppThread = GetWindowThreadProcessId(Box, &AppProcess);
-        return "ok " + std::to_string(AppProcess);
-    }
-    if (Command == "away") {
-        // Another program's window takes the activation, as a click elsewhere would.
-        static HWND Other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
-                                            400, 100, 50, nullptr, nullptr, nullptr, nullptr);
-        SetForegroundWindow(Other);
-        SetActiveWindow(Other);
-        return WaitFor([] {
-            MSG Message;
-            while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&Message);
-            return GetForegroundWindow() == Other;
-        })
-                   ? "ok"
-                   : "error the other window is not in front";
-    }
-    if (Command == "launch") {
-        // launch SHOW PATH: the program started as a shortcut would start it, with the show
-        // state SHOW (3: "Run: Maximized") in its start-up information.
-        const size_t Space = Argument.find(' ');
-        return Launch(std::stoi(Argument.substr(0, Space)),
-                      L'"' + Unescape(Argument.substr(Space + 1)) + L'"');
-    }
-    if (Command == "launchref") {
-        // launchref SHOW: the driver's own reference window, started the same way, to tell
-        // whether this system applies the show state at all.
-        std::wstring Path(MAX_PATH, L'\0');
-        Path.resize(GetModuleFileNameW(nullptr, Path.data(), MAX_PATH));
-        return Launch(std::stoi(Argument), L'"' + Path + L"\" reference");
-    }
-    if (Command == "exitcode") {
-        // Of the program launch started, once it has ended.
-        DWORD Code = STILL_ACTIVE;
-        if (!Launched || WaitForSingleObject(Launched, Patience) != WAIT_OBJECT_0 ||
-            !GetExitCodeProcess(Launched, &Code))
-            return "error still running";
-        return "ok " + std::to_string(Code);
-    }
+    const char* Name;
+    TNeeds Needs;
+    const char* Arguments;
+    const char* Help;
+    THandler Handler;
+};
+
+bool Quitting = false;
+
+std::string Help(const std::string&, HWND);
+
+// Every verb the driver answers, listed once: the GUI test reads this table through "help"
+// and refuses to start with a verb it uses that is not here.
+const TVerb Verbs[] = {
+    {"help", TNeeds::Nothing, "", "this table, a row a line: verb, needs, arguments, what it does", Help},
+    {"quit", TNeeds::Nothing, "", "ends the driver",
+     [](const std::string&, HWND) -> std::string {
+         Quitting = true;
+         return "ok";
+     }},
+    {"find", TNeeds::Nothing, "CLASS", "waits for the visible window of CLASS: the program's id and caption",
+     [](const std::string& Argument, HWND) -> std::string {
+         const std::wstring Class = Unescape(Argument);
+         Form = nullptr;
+         const bool Found = WaitFor([&Class] {
+             HWND Window = FindWindowW(Class.c_str(), nullptr);
+             if (!Window || !IsWindowVisible(Window))
+                 return false;
+             Form = Window;
+             return true;
+         });
+         if (!Found)
+             return "error no visible window of the class " + Argument;
+         AppThread = GetWindowThreadProcessId(Form, &AppProcess);
+         return "ok " + std::to_string(AppProcess) + ' ' + Escape(TextOf(Form));
+     }},
+    {"findbox", TNeeds::Nothing, "CAPTION",
+     "a program with no window of its own, by the caption of its box: the program's id",
+     [](const std::string& Argument, HWND) -> std::string {
+         const std::wstring Caption = Unescape(Argument);
+         Form = nullptr;
+         HWND Box = nullptr;
+         if (!WaitFor(
+                 [&] { return (Box = FindWindowW(L"#32770", Caption.c_str())) && IsWindowVisible(Box); }))
+             return "error no box captioned " + Argument;
+         AppThread = GetWindowThreadProcessId(Box, &AppProcess);
+         return "ok " + std::to_string(AppProcess);
+     }},
+    {"away", TNeeds::Nothing, "", "another program's window takes the activation, as a click elsewhere would",
+     [](const std::string&, HWND) -> std::string {
+         static HWND Other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             600, 400, 100, 50, nullptr, nullptr, nullptr, nullptr);
+         SetForegroundWindow(Other);
+         SetActiveWindow(Other);
+         return WaitFor([] {
+             MSG Message;
+             while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+                 DispatchMessageW(&Message);
+             return GetForegroundWindow() == Other;
+         })
+                    ? "ok"
+                    : "error the other window is not in front";
+     }},
+    {"launch", TNeeds::Nothing, "SHOW PATH",
+     "starts PATH as a shortcut would, with the show state SHOW (3: \"Run: Maximized\"): its id",
+     [](const std::string& Argument, HWND) -> std::string {
+         const size_t Space = Argument.find(' ');
+         return Launch(std::stoi(Argument.substr(0, Space)),
+                       L'"' + Unescape(Argument.substr(Space + 1)) + L'"');
+     }},
+    {"launchref", TNeeds::Nothing, "SHOW",
+     "starts the driver's own reference window the same way, to tell whether this system applies SHOW",
+     [](const std::string& Argument, HWND) -> std::string {
+         std::wstring Path(MAX_PATH, L'\0');
+         Path.resize(GetModuleFileNameW(nullptr, Path.data(), MAX_PATH));
+         return Launch(std::stoi(Argument), L'"' + Path + L"\" reference");
+     }},
+    {"exitcode", TNeeds::Nothing, "", "waits for the program launch started to end: its exit code",
+     [](const std::string&, HWND) -> std::string {
+         DWORD Code = STILL_ACTIVE;
+         if (!Launched || WaitForSingleObject(Launched, Patience) != WAIT_OBJECT_0 ||
+             !GetExitCodeProcess(Launched, &Code))
+             return "error still running";
+         return "ok " + std::to_string(Code);
+     }},
+    {"zoomed", TNeeds::Program, "", "1 if the form is maximized, else 0",
+     [](const std::string&, HWND) -> std::string { return IsZoomed(Form) ? "ok 1" : "ok 0"; }},
+    {"back", TNeeds::Program, "", "brings the form back in front",
+     [](const std::string&, HWND) -> std::string {
+         return SetForegroundWindow(Form) && WaitFor([] { return GetForegroundWindow() == Form; })
+                    ? "ok"
+                    : "error the form is not in front";
+     }},
+    {"enabled", TNeeds::Program, "", "1 if the form takes input, else 0",
+     [](const std::string&, HWND) -> std::string { return IsWindowEnabled(Form) ? "ok 1" : "ok 0"; }},
+    {"alive", TNeeds::Program, "", "1 if the form's window still exists, else 0",
+     [](const std::string&, HWND) -> std::string { return IsWindow(Form) ? "ok 1" : "ok 0"; }},
+    {"gone", TNeeds::Program, "", "waits for the form's window to go",
+     [](const std::string&, HWND) -> std::string {
+         return WaitFor([] { return !IsWindow(Form); }) ? "ok" : "error the window is still there";
+     }},
+    {"close", TNeeds::Program, "", "posts WM_CLOSE to the form",
+     [](const std::string&, HWND) -> std::string {
+         return PostMessageW(Form, WM_CLOSE, 0, 0) ? "ok" : "error WM_CLOSE not posted";
+     }},
+    {"client", TNeeds::Program, "", "the form's client area: width, height, and its origin on the screen",
+     [](const std::string&, HWND) -> std::string {
+         RECT R{};
+         POINT Origin{0, 0};
+         GetClientRect(Form, &R);
+         ClientToScreen(Form, &Origin);
+         return "ok " + std::to_string(R.right) + ' ' + std::to_string(R.bottom) + ' ' +
+                std::to_string(Origin.x) + ' ' + std::to_string(Origin.y);
+     }},
+    {"style", TNeeds::Program, "", "the form's style and extended style, in hexadecimal",
+     [](const std::string&, HWND) -> std::string {
+         char Line[40];
+         std::snprintf(Line, sizeof Line, "ok %08lx %08lx",
+                       static_cast<unsigned long>(GetWindowLongW(Form, GWL_STYLE)),
+                       static_cast<unsigned long>(GetWindowLongW(Form, GWL_EXSTYLE)));
+         return Line;
+     }},
+    {"focus", TNeeds::Program, "",
+     "where the program's focus is: a control's index, \"form\", \"none\" or \"other CLASS\"",
+     [](const std::string&, HWND) -> std::string {
+         GUITHREADINFO Info{};
+         Info.cbSize = sizeof Info;
+         if (!GetGUIThreadInfo(AppThread, &Info))
+             return "error GetGUIThreadInfo failed";
+         if (!Info.hwndFocus)
+             return "ok none";
+         if (Info.hwndFocus == Form)
+             return "ok form";
+         if (GetParent(Info.hwndFocus) == Form)
+             return "ok " + std::to_string(GetDlgCtrlID(Info.hwndFocus) - FirstControlId);
+         return "ok other " + Escape(ClassOf(Info.hwndFocus));
+     }},
+    {"sysmenu", TNeeds::Program, "",
+     "the items of the form's system menu, as the program's process sees them",
+     [](const std::string&, HWND) { return AskInside(1); }},
+    {"icons", TNeeds::Program, "", "the sizes of the window's own icons, then of its class's",
+     [](const std::string&, HWND) { return AskInside(2); }},
+    {"boxicon", TNeeds::Program, "", "which icon the program's box shows",
+     [](const std::string&, HWND) { return AskInside(3); }},
+    {"msaa", TNeeds::Program, "",
+     "role and name of each control's client object, and of the hook's references",
+     [](const std::string&, HWND) { return AskInside(4); }},
+    {"dpi", TNeeds::Program, "N", "tells the program of a move to a monitor of N dpi: what it asked and got",
+     [](const std::string& Argument, HWND) { return AskInside(0x10000 + std::stoul(Argument)); }},
+    {"font", TNeeds::Program, "INDEX", "height and face of the control's font",
+     [](const std::string& Argument, HWND) { return AskInside(0x20000 + std::stoul(Argument)); }},
+    {"live", TNeeds::Program, "INDEX", "a reference static's LiveSetting, then the control's",
+     [](const std::string& Argument, HWND) { return AskInside(0x30000 + std::stoul(Argument)); }},
+    {"watch", TNeeds::Program, "", "starts recording the program's name and live region changes afresh",
+     [](const std::string&, HWND) { return StartWatch(); }},
+    {"events", TNeeds::Program, "", "the changes recorded since watch, as control:object:child:kind",
+     [](const std::string&, HWND) { return Events(); }},
+    {"resicons", TNeeds::Program, "PATH",
+     "the icon sizes in the group icon MAINICON of the program file PATH",
+     [](const std::string& Argument, HWND) { return ResourceIcons(Unescape(Argument)); }},
+    {"boxes", TNeeds::Program, "", "how many boxes of the program are shown",
+     [](const std::string&, HWND) -> std::string { return "ok " + std::to_string(CountBoxes()); }},
+    {"box", TNeeds::Program, "", "waits for the program's box: caption, texts, buttons, places, as key=value",
+     [](const std::string&, HWND) -> std::string {
+         HWND Box = nullptr;
+         if (!WaitFor([&Box] { return (Box = FindBox()) != nullptr; }))
+             return "error no message box";
+         // The box is shown before its texts settle; they are final once its OK button exists.
+         WaitFor([Box] { return OkButton(Box) != nullptr; });
+         return "ok " + DescribeBox(Box);
+     }},
+    {"boxok", TNeeds::Program, "", "clicks the box's OK button and waits for the box to go",
+     [](const std::string&, HWND) -> std::string {
+         HWND Box = FindBox();
+         HWND Ok = Box ? OkButton(Box) : nullptr;
+         if (!Ok)
+             return "error no OK button";
+         PostMessageW(Ok, BM_CLICK, 0, 0);
+         return WaitFor([Box] { return !IsWindow(Box); }) ? "ok" : "error the box stayed";
+     }},
+    {"boxowner", TNeeds::Program, "", "whose the box is: \"form\", \"other\" or \"none\"",
+     [](const std::string&, HWND) -> std::string {
+         const HWND Box = FindBox();
+         const HWND Owner = Box ? GetWindow(Box, GW_OWNER) : nullptr;
+         return !Box ? "error no message box" : Owner == Form ? "ok form" : Owner ? "ok other" : "ok none";
+     }},
+    {"movebox", TNeeds::Program, "X Y", "the box's top-left corner there, out of the way of a click",
+     [](const std::string& Argument, HWND) -> std::string {
+         const HWND Box = FindBox();
+         const size_t Space = Argument.find(' ');
+         return Box && SetWindowPos(Box, nullptr, std::stoi(Argument.substr(0, Space)),
+                                    std::stoi(Argument.substr(Space + 1)), 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+                    ? "ok"
+                    : "error the box did not move";
+     }},
+    {"boxgone", TNeeds::Program, "", "waits for the program's boxes to go",
+     [](const std::string&, HWND) -> std::string {
+         return WaitFor([] { return FindBox() == nullptr; }) ? "ok" : "error the box stayed";
+     }},
+    {"text", TNeeds::Control, "CONTROL", "the control's text",
+     [](const std::string&, HWND Target) -> std::string { return "ok " + Escape(TextOf(Target)); }},
+    {"settext", TNeeds::Control, "CONTROL [TEXT]", "puts TEXT (none: an empty text) into the control",
+     [](const std::string& Argument, HWND Target) -> std::string {
+         const std::wstring Text = Unescape(Argument);
+         DWORD_PTR Done = 0;
+         return Send(Target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()), &Done) && Done
+                    ? "ok"
+                    : "error WM_SETTEXT failed";
+     }},
+    {"rect", TNeeds::Control, "CONTROL", "the control's window on the screen: left, top, right, bottom",
+     [](const std::string&, HWND Target) -> std::string {
+         RECT R{};
+         GetWindowRect(Target, &R);
+         return "ok " + std::to_string(R.left) + ' ' + std::to_string(R.top) + ' ' + std::to_string(R.right) +
+                ' ' + std::to_string(R.bottom);
+     }},
+    {"selection", TNeeds::Control, "CONTROL", "the field's selection: start and end",
+     [](const std::string&, HWND Target) -> std::string {
+         // The packed answer, not pointers: those would point into this process.
+         DWORD_PTR Packed = 0;
+         if (!Send(Target, EM_GETSEL, 0, 0, &Packed))
+             return "error EM_GETSEL failed";
+         return "ok " + std::to_string(LOWORD(Packed)) + ' ' + std::to_string(HIWORD(Packed));
+     }},
+};
+
+const char* NeedsName(TNeeds Needs)
+{
+    return Needs == TNeeds::Program ? "program" : Needs == TNeeds::Control ? "control" : "-";
+}
+
+std::string Help(const std::string&, HWND)
+{
+    std::wstring Table;
+    for (const TVerb& Verb : Verbs)
+        Table += Utf16(std::string(Verb.Name) + '\t' + NeedsName(Verb.Needs) + '\t' + Verb.Arguments + '\t' +
+                       Verb.Help + '\n');
+    return "ok " + Escape(Table);
+}
+
+std::string Run(const std::string& Name, const std::string& Argument)
+{
+    const TVerb* Verb = nullptr;
+    for (const TVerb& Each : Verbs)
+        if (Name == Each.Name)
+            Verb = &Each;
+    if (!Verb)
+        return "error unknown verb " + Escape(Utf16(Name)) + " (help lists them)";
+    if (Verb->Needs == TNeeds::Nothing)
+        return Verb->Handler(Argument, nullptr);
     if (!Form && !AppProcess)
         return "error no program: find first";
-    if (Command == "zoomed")
-        return IsZoomed(Form) ? "ok 1" : "ok 0";
-    if (Command == "back")
-        return SetForegroundWindow(Form) && WaitFor([] { return GetForegroundWindow() == Form; })
-                   ? "ok"
-                   : "error the form is not in front";
-    if (Command == "enabled")
-        return IsWindowEnabled(Form) ? "ok 1" : "ok 0";
-    if (Command == "alive")
-        return IsWindow(Form) ? "ok 1" : "ok 0";
-    if (Command == "gone")
-        return WaitFor([] { return !IsWindow(Form); }) ? "ok" : "error the window is still there";
-    if (Command == "close")
-        return PostMessageW(Form, WM_CLOSE, 0, 0) ? "ok" : "error WM_CLOSE not posted";
-    if (Command == "client") {
-        RECT R{};
-        POINT Origin{0, 0};
-        GetClientRect(Form, &R);
-        ClientToScreen(Form, &Origin);
-        return "ok " + std::to_string(R.right) + ' ' + std::to_string(R.bottom) + ' ' +
-               std::to_string(Origin.x) + ' ' + std::to_string(Origin.y);
-    }
-    if (Command == "style") {
-        char Line[40];
-        std::snprintf(Line, sizeof Line, "ok %08lx %08lx",
-                      static_cast<unsigned long>(GetWindowLongW(Form, GWL_STYLE)),
-                      static_cast<unsigned long>(GetWindowLongW(Form, GWL_EXSTYLE)));
-        return Line;
-    }
-    if (Command == "focus") {
-        GUITHREADINFO Info{};
-        Info.cbSize = sizeof Info;
-        if (!GetGUIThreadInfo(AppThread, &Info))
-            return "error GetGUIThreadInfo failed";
-        if (!Info.hwndFocus)
-            return "ok none";
-        if (Info.hwndFocus == Form)
-            return "ok form";
-        if (GetParent(Info.hwndFocus) == Form)
-            return "ok " + std::to_string(GetDlgCtrlID(Info.hwndFocus) - FirstControlId);
-        return "ok other " + Escape(ClassOf(Info.hwndFocus));
-    }
-    if (Command == "sysmenu")
-        return AskInside(1);
-    if (Command == "icons")
-        return AskInside(2);
-    if (Command == "boxicon")
-        return AskInside(3);
-    if (Command == "msaa")
-        return AskInside(4);
-    if (Command == "dpi") // dpi N: the program told of a move to a monitor of N dpi
-        return AskInside(0x10000 + std::stoul(Argument));
-    if (Command == "font") // font INDEX: height and face of the control's font
-        return AskInside(0x20000 + std::stoul(Argument));
-    if (Command == "live") // live INDEX: a reference static's LiveSetting, then the control's
-        return AskInside(0x30000 + std::stoul(Argument));
-    if (Command == "watch")
-        return StartWatch();
-    if (Command == "events")
-        return Events();
-    if (Command == "resicons")
-        return ResourceIcons(Unescape(Argument));
-    if (Command == "boxes")
-        return "ok " + std::to_string(CountBoxes());
-    if (Command == "box") {
-        HWND Box = nullptr;
-        if (!WaitFor([&Box] { return (Box = FindBox()) != nullptr; }))
-            return "error no message box";
-        // The box is shown before its texts settle; they are final once its OK button exists.
-        WaitFor([Box] { return OkButton(Box) != nullptr; });
-        return "ok " + DescribeBox(Box);
-    }
-    if (Command == "boxok") {
-        HWND Box = FindBox();
-        HWND Ok = Box ? OkButton(Box) : nullptr;
-        if (!Ok)
-            return "error no OK button";
-        PostMessageW(Ok, BM_CLICK, 0, 0);
-        return WaitFor([Box] { return !IsWindow(Box); }) ? "ok" : "error the box stayed";
-    }
-    if (Command == "boxowner") {
-        // Whose the box is: "form" for the form's, "none" for nobody's.
-        const HWND Box = FindBox();
-        const HWND Owner = Box ? GetWindow(Box, GW_OWNER) : nullptr;
-        return !Box ? "error no message box" : Owner == Form ? "ok form" : Owner ? "ok other" : "ok none";
-    }
-    if (Command == "movebox") {
-        // movebox X Y: the box's top-left corner there, out of the way of a click.
-        const HWND Box = FindBox();
-        const size_t Space = Argument.find(' ');
-        return Box && SetWindowPos(Box, nullptr, std::stoi(Argument.substr(0, Space)),
-                                   std::stoi(Argument.substr(Space + 1)), 0, 0,
-                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
-                   ? "ok"
-                   : "error the box did not move";
-    }
-    if (Command == "boxgone") {
-        return WaitFor([] { return FindBox() == nullptr; }) ? "ok" : "error the box stayed";
-    }
-
-    // The rest name a control by its index in the form description, or "form".
+    if (Verb->Needs == TNeeds::Program)
+        return Verb->Handler(Argument, nullptr);
     const size_t Space = Argument.find(' ');
     HWND Target = Argument.empty() ? nullptr : Control(Argument.substr(0, Space));
     if (!Target)
         return "error no control " + Argument.substr(0, Space);
-    if (Command == "text")
-        return "ok " + Escape(TextOf(Target));
-    if (Command == "settext") {
-        const std::wstring Text =
-            Space == std::string::npos ? std::wstring() : Unescape(Argument.substr(Space + 1));
-        DWORD_PTR Done = 0;
-        return Send(Target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()), &Done) && Done
-                   ? "ok"
-                   : "error WM_SETTEXT failed";
-    }
-    if (Command == "rect") {
-        RECT R{};
-        GetWindowRect(Target, &R);
-        return "ok " + std::to_string(R.left) + ' ' + std::to_string(R.top) + ' ' + std::to_string(R.right) +
-               ' ' + std::to_string(R.bottom);
-    }
-    if (Command == "selection") {
-        // The packed answer, not pointers: those would point into this process.
-        DWORD_PTR Packed = 0;
-        if (!Send(Target, EM_GETSEL, 0, 0, &Packed))
-            return "error EM_GETSEL failed";
-        return "ok " + std::to_string(LOWORD(Packed)) + ' ' + std::to_string(HIWORD(Packed));
-    }
-    return "error unknown command " + Command;
+    return Verb->Handler(Space == std::string::npos ? std::string() : Argument.substr(Space + 1), Target);
 }
 
 } // namespace
@@ -616,19 +690,29 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string_view(argv[1]) == "reference")
         return Reference();
+    if (argc > 1 && std::string_view(argv[1]) == "--help") {
+        std::printf(
+            "usage: Driver.exe\n"
+            "Reads a command a line on standard input, VERB ARGUMENTS, and answers a line, \"ok ...\"\n"
+            "or \"error ...\"; texts escaped as \\\\, \\t, \\n, \\r and \\xHH. A verb that needs the\n"
+            "program (or a control of it) runs after find or findbox; CONTROL is an index in the form\n"
+            "description, or form.\n\n");
+        for (const TVerb& Verb : Verbs)
+            std::printf("  %-9s %-7s %-16s %s\n", Verb.Name, NeedsName(Verb.Needs), Verb.Arguments,
+                        Verb.Help);
+        return 0;
+    }
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     std::string Line;
-    while (std::getline(std::cin, Line)) {
+    while (!Quitting && std::getline(std::cin, Line)) {
         if (!Line.empty() && Line.back() == '\r')
             Line.pop_back();
         const size_t Space = Line.find(' ');
-        const std::string Command = Line.substr(0, Space);
-        if (Command == "quit")
-            break;
         std::string Answer;
         try {
-            Answer = Run(Command, Space == std::string::npos ? std::string() : Line.substr(Space + 1));
+            Answer = Run(Line.substr(0, Space),
+                         Space == std::string::npos ? std::string() : Line.substr(Space + 1));
         } catch (const std::exception& Error) {
             Answer = std::string("error ") + Error.what();
         }

@@ -7,6 +7,7 @@ to put texts into the fields. Needs the prefix and the display that tests/window
 usage: GuiTest.py WINE_SH BRYWEN_EXE DRIVER_EXE CASES_DIR FACTS MISBOUND_EXE
 (FACTS: the form compiler's table of Unit1.ui; MISBOUND_EXE: a build whose form cannot bind)
 """
+import ast
 import os
 import select
 import subprocess
@@ -88,14 +89,58 @@ class DriverError(Exception):
     pass
 
 
+def verbs_used():
+    """Each verb this file asks the driver, read off its own source: the first argument of every
+    ask or numbers call is a verb named literally, so that all of them are checked at start."""
+    tree = ast.parse(open(__file__, encoding="utf-8").read())
+    # Driver's own helpers pass on the verb they were given.
+    helpers = {id(n) for c in tree.body if isinstance(c, ast.ClassDef) and c.name == "Driver" for n in ast.walk(c)}
+    used, unnamed = set(), []
+    for node in ast.walk(tree):
+        if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute) and node.func.attr in ("ask", "numbers")):
+            continue
+        verb = node.args[0] if node.args else None
+        if isinstance(verb, ast.Constant) and isinstance(verb.value, str):
+            used.add(verb.value)
+        elif not (id(node) in helpers and isinstance(verb, ast.Name) and verb.id == "verb"):
+            unnamed.append(node.lineno)
+    return used, unnamed
+
+
 class Driver:
-    """Driver.exe under Wine: one command a line, one answer a line."""
+    """Driver.exe under Wine: one command a line, one answer a line. Its table of verbs, which
+    "help" answers, is read first: a verb this file uses that the driver lacks stops the test."""
 
     def __init__(self):
         self.process = subprocess.Popen(["bash", WINE, DRIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
         self.buffer = b""
+        self.verbs = {"help"}
+        rows = [row.split("\t") for row in unescape(self.ask("help")).splitlines()]
+        self.verbs = {row[0] for row in rows}
+        used, unnamed = verbs_used()
+        missing = sorted(used - self.verbs)
+        if missing or unnamed:
+            self.process.kill()
+            self.process.wait()
+            problems = [f"verbs the driver's table lacks: {' '.join(missing)}"] if missing else []
+            problems += [f"a verb not named literally on line {line}" for line in unnamed]
+            raise SystemExit("GuiTest.py: " + "; ".join(problems))
+        # Looked up in the same table, a verb it lacks is refused by name, and nothing more said.
+        refused = self.exchange("nosuchverb 1", PATIENCE)
+        check("the driver refuses a verb not in its table", refused == "error unknown verb nosuchverb (help lists them)", refused)
 
-    def ask(self, command, timeout=2 * PATIENCE + 10):
+    def ask(self, verb, *arguments, timeout=2 * PATIENCE + 10):
+        """VERB ARGUMENTS..., each argument as str() writes it: the answer after "ok"."""
+        if verb not in self.verbs:
+            raise SystemExit(f"GuiTest.py: {verb!r} is not in the driver's table")
+        command = " ".join([verb, *map(str, arguments)])
+        answer = self.exchange(command, timeout)
+        if not answer.startswith("ok"):
+            raise DriverError(f"{command[:40]!r}: {answer}")
+        return answer[3:]
+
+    def exchange(self, command, timeout):
+        """One line out, one back, unchecked."""
         self.process.stdin.write(command.encode() + b"\n")
         end = time.monotonic() + timeout
         while b"\n" not in self.buffer:
@@ -107,19 +152,16 @@ class Driver:
                 raise DriverError(f"the driver ended on {command[:40]!r}")
             self.buffer += chunk
         line, self.buffer = self.buffer.split(b"\n", 1)
-        answer = line.decode()
-        if not answer.startswith("ok"):
-            raise DriverError(f"{command[:40]!r}: {answer}")
-        return answer[3:]
+        return line.decode()
 
-    def numbers(self, command):
-        return [int(v) for v in self.ask(command).split()]
+    def numbers(self, verb, *arguments):
+        return [int(v) for v in self.ask(verb, *arguments).split()]
 
     def text(self, control):
-        return unescape(self.ask(f"text {control}"))
+        return unescape(self.ask("text", control))
 
     def set_text(self, control, text):
-        self.ask(f"settext {control} {escape(text)}")
+        self.ask("settext", control, escape(text))
 
     def box(self):
         fields = {}
@@ -129,15 +171,15 @@ class Driver:
         return fields
 
     def center(self, control):
-        left, top, right, bottom = self.numbers(f"rect {control}")
+        left, top, right, bottom = self.numbers("rect", control)
         return (left + right) // 2, (top + bottom) // 2
 
     def quit(self):
         try:
-            self.process.stdin.write(b"quit\n")
+            self.ask("quit", timeout=10)
             self.process.stdin.close()
             self.process.wait(timeout=10)
-        except (OSError, subprocess.TimeoutExpired):
+        except (OSError, DriverError, subprocess.TimeoutExpired):
             self.process.kill()
 
 
@@ -177,7 +219,7 @@ class App:
         self.caption = None
 
     def find(self):
-        _, _, caption = self.driver.ask(f"find {escape(FORM['Form1']['class'])}").partition(" ")
+        _, _, caption = self.driver.ask("find", escape(FORM['Form1']['class'])).partition(" ")
         self.caption = unescape(caption)
 
     def kill(self):
@@ -201,13 +243,13 @@ def shown(text):
 
 def check_layout(d, scale, where):
     form = FORM["Form1"]
-    left, top, _, _ = d.numbers("rect form")
+    left, top, _, _ = d.numbers("rect", "form")
     check(f"{where}: window at {form['left']},{form['top']}", (left, top) == (form["left"], form["top"]), f"{left},{top}")
     width, height, x0, y0 = d.numbers("client")
     want = (form["width"] * scale, form["height"] * scale)
     check(f"{where}: client {want[0]} x {want[1]}", (width, height) == want, f"{width} x {height}")
     for control, (left, top, w, h) in LAYOUT.items():
-        l, t, r, b = d.numbers(f"rect {control}")
+        l, t, r, b = d.numbers("rect", control)
         got = (l - x0, t - y0, r - l, b - t)
         want = tuple(v * scale for v in (left, top, w, h))
         check(f"{where}: control {control} at {want}", all(abs(g - v) <= scale - 1 for g, v in zip(got, want)), f"{got}")
@@ -230,10 +272,10 @@ def check_frame(d):
     check("class icons 32 x 32 and 16 x 16, none of the window's own", d.numbers("icons") == [0, 0, 0, 0, 32, 32, 16, 16], d.ask("icons"))
     # The TrueType stand-in for the described bitmap font, at the described height.
     want = f"{FORM_FONT_HEIGHT} MS Shell Dlg"
-    check("the fields' font", d.ask(f"font {EDIT1}") == want, d.ask(f"font {EDIT1}"))
+    check("the fields' font", d.ask("font", EDIT1) == want, d.ask("font", EDIT1))
     path = windows_path(BRYWEN)
     sizes = [16, 20, 24, 32, 40, 48, 64, 256]
-    check(f"MAINICON holds {sizes}", sorted(d.numbers(f"resicons {escape(path)}")) == sizes, d.ask(f"resicons {escape(path)}"))
+    check(f"MAINICON holds {sizes}", sorted(d.numbers("resicons", escape(path))) == sizes, d.ask("resicons", escape(path)))
 
 
 def windows_path(path):
@@ -244,23 +286,23 @@ def test_density_change(d):
     """Dragged to a monitor of twice the density: the size asked for there, then a client area of
     exactly twice the described size after the move, in the place Windows suggests (elsewhere
     than the window was, as on another monitor) whatever the size it suggests."""
-    answered, width, height, frame_width, frame_height, left, top = (int(v) for v in d.ask("dpi 192").split())
+    answered, width, height, frame_width, frame_height, left, top = (int(v) for v in d.ask("dpi", 192).split())
     form = FORM["Form1"]
     check("WM_GETDPISCALEDSIZE answered", answered == 1)
     # Asked for: twice the described client area in the system's frame for 192 dpi (which
     # Windows draws there; Wine and Windows 10 1607 keep the old frame, hence the measuring).
     asked = [width - frame_width, height - frame_height]
     check("192 dpi: asks for room for twice the client area", asked == [form["width"] * 2, form["height"] * 2], repr(asked))
-    check(f"192 dpi: the frame where suggested, at {left},{top}", d.numbers("rect form")[:2] == [left, top], d.ask("rect form"))
+    check(f"192 dpi: the frame where suggested, at {left},{top}", d.numbers("rect", "form")[:2] == [left, top], d.ask("rect", "form"))
     client = d.numbers("client")[:2]
     check(f"192 dpi: client {form['width'] * 2} x {form['height'] * 2} after the move", client == [form["width"] * 2, form["height"] * 2], repr(client))
     _, _, x0, y0 = d.numbers("client")
     for control, (cl, ct, cw, ch) in LAYOUT.items():
-        l, t, r, b = d.numbers(f"rect {control}")
+        l, t, r, b = d.numbers("rect", control)
         check(f"192 dpi: control {control} doubled", (l - x0, t - y0, r - l, b - t) == (cl * 2, ct * 2, cw * 2, ch * 2), f"{(l - x0, t - y0, r - l, b - t)}")
-    check("192 dpi: the font doubled", d.ask(f"font {EDIT1}") == f"{FORM_FONT_HEIGHT * 2} MS Shell Dlg", d.ask(f"font {EDIT1}"))
-    _, _, _, _, _, left, top = (int(v) for v in d.ask("dpi 96").split())
-    check(f"back at 96 dpi: the frame where suggested, at {left},{top}", d.numbers("rect form")[:2] == [left, top], d.ask("rect form"))
+    check("192 dpi: the font doubled", d.ask("font", EDIT1) == f"{FORM_FONT_HEIGHT * 2} MS Shell Dlg", d.ask("font", EDIT1))
+    _, _, _, _, _, left, top = (int(v) for v in d.ask("dpi", 96).split())
+    check(f"back at 96 dpi: the frame where suggested, at {left},{top}", d.numbers("rect", "form")[:2] == [left, top], d.ask("rect", "form"))
     check("back at 96 dpi: the described client area", d.numbers("client")[:2] == [form["width"], form["height"]], d.ask("client"))
 
 
@@ -268,24 +310,24 @@ def test_maximized_start(d):
     """Started from a shortcut set to "Maximized": the fixed dialog all the same, at its place.
     Only where a plain window of the driver's own, started the same way, does come up
     maximized: elsewhere the correction would never run, and the check could not fail."""
-    d.ask("launchref 3")
-    d.ask("find BrywenReference")
+    d.ask("launchref", 3)
+    d.ask("find", "BrywenReference")
     reference = d.ask("zoomed")
     d.ask("close")
     d.ask("exitcode")
     if reference != "1":
         skip("maximized start", "this Wine does not apply a shortcut's \"Maximized\": a plain window started so is not maximized either")
         return
-    d.ask(f"launch 3 {escape(windows_path(BRYWEN))}")
+    d.ask("launch", 3, escape(windows_path(BRYWEN)))
     try:
-        d.ask(f"find {escape(FORM['Form1']['class'])}")
+        d.ask("find", escape(FORM['Form1']['class']))
     except DriverError as error:
         check("maximized start: the window comes up", False, str(error))
         return
     form = FORM["Form1"]
     check("maximized start: not maximized", d.ask("zoomed") == "0")
     check("maximized start: the described client area", d.numbers("client")[:2] == [form["width"], form["height"]], d.ask("client"))
-    check("maximized start: at its place", d.numbers("rect form")[:2] == [form["left"], form["top"]], d.ask("rect form"))
+    check("maximized start: at its place", d.numbers("rect", "form")[:2] == [form["left"], form["top"]], d.ask("rect", "form"))
     d.ask("close")
     check("maximized start: exit code 0 after WM_CLOSE", d.ask("exitcode") == "0", d.ask("exitcode"))
 
@@ -367,8 +409,8 @@ def test_box_owned(d):
     check("the box is the form's", d.ask("boxowner") == "form", d.ask("boxowner"))
     check("the form disabled under the box", d.ask("enabled") == "0", d.ask("enabled"))
     # Out of the way of the button, then a real click on it.
-    _, top, right, _ = d.numbers("rect form")
-    d.ask(f"movebox {right + 20} {top}")
+    _, top, right, _ = d.numbers("rect", "form")
+    d.ask("movebox", right + 20, top)
     click(*d.center(BUTTON))
     time.sleep(1)  # no event to wait for: the click must do nothing
     check("a click on Calculate under the box: still one box", d.ask("boxes") == "1", d.ask("boxes"))
@@ -401,13 +443,13 @@ def test_long_texts(d):
 def test_keyboard(d):
     # The first focus is the window's, which the core hands to the first stop and selects.
     check("focus on Edit1 at start", d.ask("focus") == str(EDIT1), d.ask("focus"))
-    check("the first focus selects all of Edit1", d.numbers(f"selection {EDIT1}") == [0, len(d.text(EDIT1))],
-          d.ask(f"selection {EDIT1}"))
+    check("the first focus selects all of Edit1", d.numbers("selection", EDIT1) == [0, len(d.text(EDIT1))],
+          d.ask("selection", EDIT1))
     # A click puts the caret where it lands, here past the end: nothing selected.
-    left, top, right, bottom = d.numbers(f"rect {EDIT2}")
+    left, top, right, bottom = d.numbers("rect", EDIT2)
     click(right - 4, (top + bottom) // 2)
     wait_until(lambda: d.ask("focus") == str(EDIT2), 10)
-    start, end = d.numbers(f"selection {EDIT2}")
+    start, end = d.numbers("selection", EDIT2)
     check("a click places the caret", start == end == len(d.text(EDIT2)), f"{start},{end}")
     # Back from another window, the field is as it was left: the caret, nothing selected.
     d.ask("away")
@@ -415,15 +457,15 @@ def test_keyboard(d):
     d.ask("back")
     check("a return to the window gives Edit2 back",
           wait_until(lambda: d.ask("focus") == str(EDIT2), 10), d.ask("focus"))
-    check("a return keeps the caret where it was", d.numbers(f"selection {EDIT2}") == [end, end],
-          d.ask(f"selection {EDIT2}"))
+    check("a return keeps the caret where it was", d.numbers("selection", EDIT2) == [end, end],
+          d.ask("selection", EDIT2))
     # Tab walks the fields in order, back to the first, selecting each whole text.
     for control in EDIT3, EDIT1, EDIT2:
         key("Tab")
         moved = wait_until(lambda: d.ask("focus") == str(control), 10)
         check(f"Tab to {control}", moved, d.ask("focus"))
         length = len(d.text(control))
-        check(f"Tab selects all of {control}", d.numbers(f"selection {control}") == [0, length])
+        check(f"Tab selects all of {control}", d.numbers("selection", control) == [0, length])
     # Typing replaces the selection a Tab made.
     key("Tab", "Tab")
     wait_until(lambda: d.ask("focus") == str(EDIT1), 10)
@@ -464,7 +506,7 @@ def test_nothing_else_calculates(d):
     unchanged("right click on Calculate")
 
     # Pressed over the button, released away from it: the face shows pressed only while over it.
-    face = d.numbers(f"rect {BUTTON}")
+    face = d.numbers("rect", BUTTON)
     before("release away from Calculate")
     xdotool("mousemove", 5, 5)
     idle = grab(face)
@@ -521,7 +563,7 @@ def test_accessibility(d):
     check("a refused click raises no live region change", label_changes(d, "live") == 1, d.ask("events"))
     # The label is a polite live region, where this Wine can tell: a static of the driver's own
     # set to Polite must read back so first.
-    code, reference, label = d.ask(f"live {LABEL}").split()
+    code, reference, label = d.ask("live", LABEL).split()
     if reference == "1":
         check("the result line is a polite live region", label == "1", label)
     else:
@@ -595,7 +637,7 @@ def test_failed_start(d):
     app = App(d, MISBOUND)
     name = os.path.splitext(os.path.basename(MISBOUND))[0]
     try:
-        d.ask(f"findbox {escape(name)}")
+        d.ask("findbox", escape(name))
     except DriverError as error:
         check("a failed start shows a box", False, str(error))
         app.kill()

@@ -522,6 +522,17 @@ TEST_F(Win32PeersTest, HandsBackAFocusTheButtonIsGiven)
     EXPECT_EQ(GetFocus(), Edit2);
 }
 
+// Nor one the core itself sends it, which has then nowhere else to put it: the frame takes it.
+TEST_F(Win32PeersTest, LeavesToTheFrameAFocusTheCoreSendsTheButton)
+{
+    Show();
+    const HWND Button = Window(Form1->SpeedButton1);
+    Form1->FocusControl(*Form1->SpeedButton1);
+    Pump();
+    EXPECT_NE(GetFocus(), Button);
+    EXPECT_EQ(GetFocus(), TWin32WidgetSet::Handle(*Form1));
+}
+
 // Real input, marked as Windows marks the mouse messages it makes of a touch or a pen: the
 // button reads the mark back through GetMessageExtraInfo as the loop dispatches them, and a
 // touch or a pen clicks as the mouse does.

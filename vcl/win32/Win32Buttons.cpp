@@ -11,7 +11,7 @@ constexpr LPARAM PenOrTouchSignature = static_cast<LPARAM>(0xFF515700);
 } // namespace
 
 TWin32SpeedButton::TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control)
-    : TWin32Peer(Form, Control, L"BUTTON", BS_PUSHBUTTON, 0), FButton(Control)
+    : TWin32Peer(Form, Control, L"BUTTON", BS_PUSHBUTTON, 0)
 {}
 
 void TWin32SpeedButton::SetDown(bool Down)
@@ -26,14 +26,14 @@ TPointerEvent TWin32SpeedButton::Pointer(LPARAM Point, TMouseButton Button) cons
     const int X = static_cast<short>(LOWORD(Point));
     const int Y = static_cast<short>(HIWORD(Point));
     // The window's pixels at the form's density, back to the form's units, rounded down.
-    const auto Units = [Dpi = static_cast<int>(Form().Dpi())](int Pixels) {
+    const auto Units = [Dpi = static_cast<int>(FormWindow().Dpi())](int Pixels) {
         const int Scaled = Pixels * USER_DEFAULT_SCREEN_DPI;
         return Scaled >= 0 ? Scaled / Dpi : -((-Scaled + Dpi - 1) / Dpi);
     };
     TPointerEvent Event;
     Event.Button = Button;
-    Event.X = FButton.Left + Units(X);
-    Event.Y = FButton.Top + Units(Y);
+    Event.X = FControl.Left + Units(X);
+    Event.Y = FControl.Top + Units(Y);
     const LPARAM Extra = GetMessageExtraInfo();
     Event.PointerId = (Extra & PenOrTouchMask) == PenOrTouchSignature ? 2 + static_cast<int>(Extra & 0x7F)
                                                                       : 1; // the one mouse Windows knows
@@ -58,24 +58,24 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
             Pointer(L, Message == WM_LBUTTONDOWN || Message == WM_LBUTTONDBLCLK   ? TMouseButton::mbLeft
                        : Message == WM_RBUTTONDOWN || Message == WM_RBUTTONDBLCLK ? TMouseButton::mbRight
                                                                                   : TMouseButton::mbMiddle);
-        FButton.PointerDown(Event);
-        if (FButton.Pressed() && GetCapture() != Window)
+        FControl.PointerDown(Event);
+        if (FControl.Pressed() && GetCapture() != Window)
             SetCapture(Window); // the release comes here wherever it happens
         return true;
     case WM_MOUSEMOVE:
-        if (!FButton.Pressed())
+        if (!FControl.Pressed())
             return false; // hot tracking of the themed face
-        FButton.PointerMove(Pointer(L, TMouseButton::mbLeft));
+        FControl.PointerMove(Pointer(L, TMouseButton::mbLeft));
         return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         // Before the capture goes, which would cancel the press; noexcept: the form hands on
         // what the handler raises.
-        FButton.PointerUp(Pointer(L, Message == WM_LBUTTONUP   ? TMouseButton::mbLeft
-                                     : Message == WM_RBUTTONUP ? TMouseButton::mbRight
-                                                               : TMouseButton::mbMiddle));
-        if (!FButton.Pressed() && GetCapture() == Window) {
+        FControl.PointerUp(Pointer(L, Message == WM_LBUTTONUP   ? TMouseButton::mbLeft
+                                      : Message == WM_RBUTTONUP ? TMouseButton::mbRight
+                                                                : TMouseButton::mbMiddle));
+        if (!FControl.Pressed() && GetCapture() == Window) {
             FReleasing = true;
             ReleaseCapture();
             FReleasing = false;
@@ -84,11 +84,11 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
     case WM_CAPTURECHANGED:
         // Lost, not let go of after the release.
         if (!FReleasing && reinterpret_cast<HWND>(L) != Window)
-            FButton.PointerCancel();
+            FControl.PointerCancel();
         return true;
     case BM_CLICK:
         // What MSAA's default action of a push button sends.
-        FButton.AssistivePress();
+        FControl.AssistivePress();
         return true;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -103,8 +103,10 @@ bool TWin32SpeedButton::HandleMessage(UINT Message, WPARAM, LPARAM L, LRESULT& R
         // Neither a push button nor a label to IsDialogMessage: no Enter, no mnemonic.
         return true;
     case WM_SETFOCUS:
-        // Never kept: the core gives it to the field that had it.
-        Form().Form().WindowFocused();
+        // Never kept, as no BUTTON style refuses it: the core gives it to the field that had it.
+        // Where the core has nowhere to put it (it sent the focus here itself, or there is no
+        // stop), the frame takes it: the seam moves the focus to controls only.
+        FormWindow().Form().WindowFocused();
         if (GetFocus() == Window)
             ::SetFocus(GetParent(Window));
         return true;

@@ -5,7 +5,7 @@
 #include "Buttons.h"
 #include "Win32Controls.h"
 
-class TWin32SpeedButton : public TWin32Peer<TSpeedButtonPeer>
+class TWin32SpeedButton : public TWin32Peer<TSpeedButtonPeer, TSpeedButton>
 {
 public:
     TWin32SpeedButton(TWin32Form& Form, TSpeedButton& Control);
@@ -16,6 +16,5 @@ protected:
 
 private:
     TPointerEvent Pointer(LPARAM Point, TMouseButton Button) const;
-    TSpeedButton& FButton;
     bool FReleasing = false; // letting the capture go once the press is done
 };

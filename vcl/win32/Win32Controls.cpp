@@ -22,9 +22,9 @@ int IndexOf(const TForm& Form, const TControl& Control)
 
 } // namespace
 
-TWin32ChildWindow::TWin32ChildWindow(TWin32Form& Form, TControl& Control, const wchar_t* Class, DWORD Style,
-                                     DWORD ExStyle)
-    : FForm(Form), FControl(Control)
+TWin32ChildWindow::TWin32ChildWindow(TWin32Form& Form, const TControl& Control, const wchar_t* Class,
+                                     DWORD Style, DWORD ExStyle)
+    : FFormWindow(Form)
 {
     const int Id = FirstControlId + IndexOf(Form.Form(), Control);
     FHandle = CreateWindowExW(ExStyle, Class, ToWide(Control.Text()).c_str(), Style | WS_CHILD | WS_VISIBLE,
@@ -37,13 +37,11 @@ TWin32ChildWindow::TWin32ChildWindow(TWin32Form& Form, TControl& Control, const 
         Annotate(AccNameProperty, Control.AccessibleName);
     if (!Control.AccessibleDescription.empty())
         Annotate(AccDescriptionProperty, Control.AccessibleDescription);
-    Layout(Form.Dpi(), Form.Font());
-    Form.Register(*this);
 }
 
 TWin32ChildWindow::~TWin32ChildWindow()
 {
-    FForm.Unregister(*this);
+    FFormWindow.Unregister(*this);
     if (const HWND Window = FHandle) {
         Detach();
         ::DestroyWindow(Window);
@@ -57,7 +55,7 @@ void TWin32ChildWindow::Detach()
         FLastText = WindowText(FHandle);
     } catch (...) {
     }
-    if (IAccPropServices* Props = FForm.AccProps(); Props && !FProperties.empty())
+    if (IAccPropServices* Props = FFormWindow.AccProps(); Props && !FProperties.empty())
         Props->ClearHwndProps(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, FProperties.data(),
                               static_cast<int>(FProperties.size()));
     FProperties.clear();
@@ -67,7 +65,7 @@ void TWin32ChildWindow::Detach()
 
 void TWin32ChildWindow::Annotate(const GUID& Property, const String& Text)
 {
-    if (IAccPropServices* Props = FForm.AccProps();
+    if (IAccPropServices* Props = FFormWindow.AccProps();
         Props && SUCCEEDED(Props->SetHwndPropStr(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                                  Property, ToWide(Text).c_str())))
         FProperties.push_back(Property);
@@ -79,7 +77,7 @@ void TWin32ChildWindow::Annotate(const GUID& Property, LONG Value)
     VariantInit(&Variant);
     V_VT(&Variant) = VT_I4;
     V_I4(&Variant) = Value;
-    if (IAccPropServices* Props = FForm.AccProps();
+    if (IAccPropServices* Props = FFormWindow.AccProps();
         Props && SUCCEEDED(Props->SetHwndProp(FHandle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                               Property, Variant)))
         FProperties.push_back(Property);
@@ -100,8 +98,9 @@ void TWin32ChildWindow::ShowText(const String& Text)
 
 void TWin32ChildWindow::Layout(UINT Dpi, HFONT Font)
 {
-    SetWindowPos(FHandle, nullptr, Scaled(FControl.Left, Dpi), Scaled(FControl.Top, Dpi),
-                 Scaled(FControl.Width, Dpi), Scaled(FControl.Height, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const TControl& Bounds = Control();
+    SetWindowPos(FHandle, nullptr, Scaled(Bounds.Left, Dpi), Scaled(Bounds.Top, Dpi),
+                 Scaled(Bounds.Width, Dpi), Scaled(Bounds.Height, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     if (Font)
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }

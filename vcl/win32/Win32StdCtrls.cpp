@@ -5,7 +5,7 @@
 #include <commctrl.h>
 
 TWin32Edit::TWin32Edit(TWin32Form& Form, TEdit& Control)
-    : TWin32Peer(Form, Control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), FEdit(Control)
+    : TWin32Peer(Form, Control, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
 {
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // 0: as long as the system allows
 }
@@ -37,16 +37,16 @@ bool TWin32Edit::HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result
         Result = DefSubclassProc(Handle(), Message, W, L);
         // What Windows cannot attribute (a screen reader's move, a program's SetFocus) is
         // the core's to count.
-        FEdit.Enter(FPointerEntry            ? TFocusEntry::fePointer
-                    : Form().KeyboardEntry() ? TFocusEntry::feKeyboard
-                                             : TFocusEntry::feUnknown);
+        FControl.Enter(FPointerEntry                  ? TFocusEntry::fePointer
+                       : FormWindow().KeyboardEntry() ? TFocusEntry::feKeyboard
+                                                      : TFocusEntry::feUnknown);
         return true;
     }
     return false;
 }
 
 TWin32Label::TWin32Label(TWin32Form& Form, TLabel& Control)
-    : TWin32Peer(Form, Control, L"STATIC", SS_OWNERDRAW | SS_NOPREFIX, 0), FLabel(Control)
+    : TWin32Peer(Form, Control, L"STATIC", SS_OWNERDRAW | SS_NOPREFIX, 0)
 {
     if (Control.LiveRegion())
         Annotate(LiveSettingProperty, LiveSettingPolite);
@@ -71,7 +71,7 @@ void TWin32Label::Announce()
 bool TWin32Label::Draw(const DRAWITEMSTRUCT& Item) const
 {
     UINT Format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
-    switch (FLabel.Alignment) {
+    switch (FControl.Alignment) {
     case TAlignment::taCenter:
         Format |= DT_CENTER;
         break;

@@ -5,7 +5,7 @@
 #include "StdCtrls.h"
 #include "Win32Controls.h"
 
-class TWin32Edit : public TWin32Peer<TEditPeer>
+class TWin32Edit : public TWin32Peer<TEditPeer, TEdit>
 {
 public:
     TWin32Edit(TWin32Form& Form, TEdit& Control);
@@ -15,18 +15,14 @@ protected:
     bool HandleMessage(UINT Message, WPARAM W, LPARAM L, LRESULT& Result) override;
 
 private:
-    TEdit& FEdit;
     bool FPointerEntry = false;
 };
 
-class TWin32Label : public TWin32Peer<TLabelPeer>
+class TWin32Label : public TWin32Peer<TLabelPeer, const TLabel>
 {
 public:
     TWin32Label(TWin32Form& Form, TLabel& Control);
     void SetText(const String& Text) override;
     void Announce() override;
     bool Draw(const DRAWITEMSTRUCT& Item) const override;
-
-private:
-    const TLabel& FLabel;
 };
