@@ -218,7 +218,7 @@ first_stop() {
     form "$(edit '')"$'\n'"  <widget class=\"TEdit\" name=\"Edit2\">"$'\n'"   $second"$'\n'"  </widget>" \
         ' <tabstops><tabstop>Edit2</tabstop><tabstop>Edit1</tabstop></tabstops>' >"$work/stops.ui"
     "$compiler" --page "$work/stops.ui" "$sheet" "$work/stops.html" &&
-        grep -qF '<main id="Form1" class="brywen-form" aria-label="" data-first-stop="Edit2">' "$work/stops.html" || {
+        grep -qF '<main id="Form1" class="brywen-form" aria-label="" data-first-stop="Edit2" ' "$work/stops.html" || {
         echo "  wrote: $(grep -F '<main' "$work/stops.html")"
         return 1
     }
@@ -227,6 +227,22 @@ first_stop() {
         ! grep -qF 'data-first-stop' "$work/nostops.html"
 }
 check "the page's first tab stop" first_stop
+
+# What the early script applies of the core's rules until the program comes, as the core has
+# them: what an entry selects (Tab's first and later, a press's, the window's, an unknown
+# cause's), the button that presses, the button's bounds in the form's units.
+early_rules() {
+    form "$(printf '  <widget class="TSpeedButton" name="SpeedButton1">\n   %s\n  </widget>' "$geometry")" '' \
+        >"$work/early.ui"
+    "$compiler" --page "$work/early.ui" "$sheet" "$work/early.html" &&
+        grep -qF ' data-selects="11001010" data-press-button="0">' "$work/early.html" &&
+        grep -qF '<div id="SpeedButton1" class="brywen-button" role="button" data-bounds="8 8 80 21">' \
+            "$work/early.html" || {
+        echo "  wrote: $(grep -F -e '<main' -e 'SpeedButton1' "$work/early.html")"
+        return 1
+    }
+}
+check "the page's rules for before the program" early_rules
 
 # The caption reaches the page's other files as it is, whatever CMake would make of it.
 caption() {
