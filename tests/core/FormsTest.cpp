@@ -573,7 +573,6 @@ TEST_F(SeamTest, ClicksOnALeftPressReleasedOverTheButton)
         };
         const std::size_t Mark = WidgetSet.Log.size();
         for (const TStep Step : Case.Steps) {
-            TPointerEvent E;
             switch (Step) {
             case Down:
                 Button.PointerDown(At(In));

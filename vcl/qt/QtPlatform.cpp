@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "QtDisplayOpening.h"
 #include "Platform.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
-#include "QtWidgetSet.h"
+#include "QtDisplayOpening.h"
 #include "QtTermination.h"
+#include "QtWidgetSet.h"
 #include "QtXpmResource.h"
 
 #include <QApplication>
