@@ -8,6 +8,13 @@ add_test(NAME AtSpiTest COMMAND bash ${desktop}/AtSpiTest.sh $<TARGET_FILE:brywe
 set_tests_properties(AtSpiTest PROPERTIES TIMEOUT 120)
 add_test(NAME WaylandTest COMMAND bash ${desktop}/WaylandTest.sh $<TARGET_FILE:brywen> ${BRYWEN_FORM_FACTS})
 set_tests_properties(WaylandTest PROPERTIES TIMEOUT 60)
+if(BRYWEN_SANITIZE)
+    # Mesa's EGL driver, which Qt's Wayland client loads, keeps an allocation and is unloaded
+    # before the leak check: only the slow unwinder's whole stack names Mesa for its
+    # suppression (tests/lsan.supp).
+    set_tests_properties(WaylandTest PROPERTIES ENVIRONMENT_MODIFICATION
+                         "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+endif()
 add_test(NAME NoDisplayTest COMMAND bash ${desktop}/NoDisplayTest.sh $<TARGET_FILE:brywen>)
 
 # The entry and the metadata pass their validators; the install tree holds what a desktop
